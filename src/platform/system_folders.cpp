@@ -1,0 +1,43 @@
+#include "platform/system_folders.h"
+
+#include <QFile>
+
+#ifdef Q_OS_LINUX
+#include <sys/vfs.h>
+#endif
+
+namespace quillon {
+namespace {
+
+OpticalTest& OpticalOverride() {
+    static OpticalTest test;
+    return test;
+}
+
+constexpr long kIso9660Magic = 0x9660;
+constexpr long kUdfMagic = 0x15013346;
+
+bool RealOpticalTest(const QString& path) {
+#ifdef Q_OS_LINUX
+    struct statfs info {};
+    if (path.isEmpty() || statfs(QFile::encodeName(path).constData(), &info) != 0) return false;
+    return info.f_type == kIso9660Magic || info.f_type == kUdfMagic;
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
+}
+
+}  // namespace
+
+QString GetWindowsDir() { return QStringLiteral("/etc"); }
+QString GetSystemDir() { return QStringLiteral("/usr/bin"); }
+
+bool IsOpticalPath(const QString& path) {
+    if (OpticalOverride()) return OpticalOverride()(path);
+    return RealOpticalTest(path);
+}
+
+void SetOpticalTestForTesting(OpticalTest test) { OpticalOverride() = std::move(test); }
+
+}  // namespace quillon

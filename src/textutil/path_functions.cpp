@@ -1,0 +1,97 @@
+#include "textutil/path_functions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <climits>
+#include <sys/stat.h>
+
+#include "platform/path_separator.h"
+
+namespace quillon {
+namespace {
+
+// lstat answers for the entry itself, so a dangling link still occupies its
+// name. Only ENOENT and ENOTDIR mean "nothing there".
+enum class EntryState { Missing, Folder, Other, Unknown };
+
+EntryState Examine(const QString& path) {
+    if (path.isEmpty()) return EntryState::Missing;
+    struct stat info {};
+    const QByteArray native = QFile::encodeName(path);
+    if (native.contains('\0')) return EntryState::Missing;
+    if (lstat(native.constData(), &info) != 0) {
+        return (errno == ENOENT || errno == ENOTDIR) ? EntryState::Missing : EntryState::Unknown;
+    }
+    if (S_ISDIR(info.st_mode)) return EntryState::Folder;
+    if (S_ISLNK(info.st_mode)) {
+        struct stat target {};
+        if (stat(native.constData(), &target) == 0 && S_ISDIR(target.st_mode))
+            return EntryState::Folder;
+    }
+    return EntryState::Other;
+}
+
+}  // namespace
+
+QString AddBackslash(const QString& path) {
+    if (path.isEmpty()) return path;
+    if (path.endsWith(PathSeparator())) return path;
+    return path + PathSeparator();
+}
+
+bool FolderExists(const QString& path) {
+    const EntryState state = Examine(path);
+    return state == EntryState::Folder || state == EntryState::Unknown;
+}
+
+bool FileExists(const QString& path) { return Examine(path) != EntryState::Missing; }
+
+bool DirHasMatch(const QString& pathOrPattern) {
+    if (pathOrPattern.isEmpty()) return false;
+    const QFileInfo info(pathOrPattern);
+    const QString name = info.fileName();
+    const bool wildcard = name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+    if (!wildcard) {
+        return info.isFile() && !name.startsWith(QLatin1Char('.'));
+    }
+    const QDir folder(info.path());
+    return !folder.entryList({name}, QDir::Files | QDir::NoDotAndDotDot).isEmpty();
+}
+
+QString GetFileSuffix(const QString& fileName) {
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) return {};
+    return fileName.mid(dot + 1);
+}
+
+QString GetLastPathPart(const QString& path, bool useSlash) {
+    const QChar separator = useSlash ? QLatin1Char('/') : PathSeparator();
+    if (path.contains(QLatin1Char(':')) && path.size() < 4) return {};
+    QString shortened = path;
+    if (shortened.endsWith(separator)) shortened.chop(1);
+    const qsizetype last = shortened.lastIndexOf(separator);
+    if (last < 0) return shortened;
+    return shortened.mid(last + 1);
+}
+
+QString UniqueFileName(const QString& path, const ExistsTest& exists) {
+    const ExistsTest& taken = exists ? exists : ExistsTest(FileExists);
+    // Number before the last dot of the file name only: a dot in a folder
+    // name must never turn the variant into a path in another folder.
+    const qsizetype nameStart = path.lastIndexOf(PathSeparator()) + 1;
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    const bool hasTail = dot >= nameStart;
+    const QString head = hasTail ? path.left(dot) : path;
+    const QString tail = hasTail ? path.mid(dot) : QString();
+
+    QString candidate = path;
+    for (qint64 n = 1; taken(candidate); ++n) {
+        if (n > INT_MAX) return {};
+        candidate = head + QLatin1Char('(') + QString::number(n) + QLatin1Char(')') + tail;
+    }
+    return candidate;
+}
+
+}  // namespace quillon
