@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace quillon {
+
+// What the core needs from whoever shows it to a user: the window implements
+// it with modal message boxes, tests with scripted answers, the command line
+// with fixed answers. The core never includes a widget header.
+
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Icon { None, Question, Stop, Exclamation, Information };
+
+// The answers keep the platform's numbers that the rules are written with.
+enum class Answer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+
+class UserHost {
+public:
+    virtual ~UserHost() = default;
+
+    // A modal message box; returns the button pressed.
+    virtual Answer Ask(const QString& title, const QString& text, Buttons buttons, Icon icon) = 0;
+
+    // Lets queued window events run once (repainting during long runs).
+    virtual void ProcessEvents() = 0;
+
+    // Convenience: a message with an OK button only.
+    void Tell(const QString& title, const QString& text, Icon icon = Icon::None) {
+        Ask(title, text, Buttons::Ok, icon);
+    }
+};
+
+}  // namespace quillon
