@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "lang/control_model.h"
@@ -13,6 +14,11 @@
 #include "platform/codepage.h"
 #include "platform/program_info.h"
 #include "platform/system_locale.h"
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace quillon::testing {
 
