@@ -1,12 +1,10 @@
 #include <QApplication>
-#include <QLabel>
 
-#include "platform/program_info.h"
+#include "ui/main_window.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QLabel placeholder(quillon::ApplicationTitle());
-    placeholder.setWindowTitle(quillon::ApplicationTitle());
-    placeholder.show();
+    quillon::MainWindow window;
+    window.show();
     return app.exec();
 }

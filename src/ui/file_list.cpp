@@ -1,7 +1,5 @@
 #include "ui/file_list.h"
 
-#include "ui/file_listing.h"
-
 namespace quillon {
 
 void FileNamesModel::SetNames(QStringList names) {
@@ -21,22 +19,27 @@ QVariant FileNamesModel::data(const QModelIndex& index, int role) const {
 
 FileList::FileList(QWidget* parent) : QListView(parent), model_(new FileNamesModel(this)) {
     setModel(model_);
+    // Uniform rows let the view place 100,000 names without measuring each.
     setUniformItemSizes(true);
-    setLayoutMode(QListView::Batched);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
 void FileList::SetFolder(const QString& folder) {
-    folder_ = folder;
-    Refresh();
+    filter_.SetFolder(folder);
+    Show();
 }
 
 void FileList::SetPattern(const QString& pattern) {
-    pattern_ = pattern;
-    Refresh();
+    filter_.SetPattern(pattern);
+    Show();
 }
 
-void FileList::Refresh() { model_->SetNames(ListMatchingFiles(folder_, pattern_)); }
+void FileList::Refresh() {
+    filter_.Refresh();
+    Show();
+}
+
+void FileList::Show() { model_->SetNames(filter_.Entries()); }
 
 }  // namespace quillon

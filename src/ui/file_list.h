@@ -4,6 +4,8 @@
 #include <QListView>
 #include <QStringList>
 
+#include "rename/file_filter.h"
+
 namespace quillon {
 
 // The names the file list shows, as a list model, so the view only draws
@@ -23,29 +25,30 @@ private:
     QStringList names_;
 };
 
-// The file list: the files of one folder that match a ";"-separated
-// wildcard pattern, sorted by name. A snapshot: it changes only when its
-// folder or pattern is set or it is refreshed. A folder that cannot be read
-// leaves it empty.
+// The file list control: shows the file filter of its folder and pattern
+// (a snapshot that changes only when the folder or pattern is set or the
+// list is refreshed). A folder that cannot be read leaves it empty.
 class FileList : public QListView {
     Q_OBJECT
 public:
     explicit FileList(QWidget* parent = nullptr);
 
-    QString Folder() const { return folder_; }
-    QString Pattern() const { return pattern_; }
+    QString Folder() const { return filter_.Folder(); }
+    QString Pattern() const { return filter_.Pattern(); }
+    const FileFilter& Filter() const { return filter_; }
 
     void SetFolder(const QString& folder);
     void SetPattern(const QString& pattern);
     void Refresh();
 
-    int Count() const { return model_->rowCount(); }
-    QString Entry(int position) const { return model_->Names().value(position); }
+    int Count() const { return filter_.Count(); }
+    QString Entry(int position) const { return filter_.Entries().value(position); }
 
 private:
+    void Show();
+
     FileNamesModel* model_;
-    QString folder_;
-    QString pattern_ = QStringLiteral("*.*");
+    FileFilter filter_;
 };
 
 }  // namespace quillon

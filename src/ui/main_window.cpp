@@ -3,7 +3,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
@@ -12,7 +14,7 @@
 #include "ui/control_enabling.h"
 #include "ui/drive_list.h"
 #include "ui/file_list.h"
-#include "ui/folder_list.h"
+#include "ui/folder_list_box.h"
 #include "ui/program_pictures.h"
 #include "ui/twips.h"
 
@@ -90,8 +92,7 @@ void MainWindow::HandleResize() {
     ui_.Dir3->resize(ui_.Dir3->width(), listHeight);
 
     const int textHeight = ui_.Label15->height();
-    for (QWidget* box : {static_cast<QWidget*>(ui_.Txtnewprefix), static_cast<QWidget*>(ui_.TxtIncrement),
-                         static_cast<QWidget*>(ui_.TxtNewpostfix), static_cast<QWidget*>(ui_.Text6)}) {
+    for (QLineEdit* box : {ui_.Txtnewprefix, ui_.TxtIncrement, ui_.TxtNewpostfix, ui_.Text6}) {
         box->resize(box->width(), textHeight);
     }
 }
@@ -126,7 +127,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::WireLists() {
     connect(ui_.Drive3, &DriveList::DriveChosen, this, &MainWindow::OnDriveChosen);
-    connect(ui_.Dir3, &FolderList::PathChanged, this, &MainWindow::OnFolderChanged);
+    connect(ui_.Dir3, &FolderListBox::PathChanged, this, &MainWindow::OnFolderChanged);
     connect(ui_.Combo3, &QComboBox::editTextChanged, this, &MainWindow::OnPatternChanged);
     connect(ui_.Combo3, &QComboBox::activated, this,
             [this](int position) { OnPatternChanged(ui_.Combo3->itemText(position)); });

@@ -27,7 +27,7 @@ namespace quillon {
 
 class DriveList;
 class FileList;
-class FolderList;
+class FolderListBox;
 
 // Every control of the main window, by the names the language files and
 // the runs use. Control arrays are arrays indexed as in the design.
@@ -36,7 +36,7 @@ struct MainControls {
     QGroupBox* Frame2 = nullptr;
     QGroupBox* Frame1 = nullptr;
     FileList* File3 = nullptr;
-    FolderList* Dir3 = nullptr;
+    FolderListBox* Dir3 = nullptr;
     DriveList* Drive3 = nullptr;
     QComboBox* Combo3 = nullptr;
     QLabel* Label8 = nullptr;

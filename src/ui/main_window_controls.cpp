@@ -12,7 +12,7 @@
 
 #include "ui/drive_list.h"
 #include "ui/file_list.h"
-#include "ui/folder_list.h"
+#include "ui/folder_list_box.h"
 #include "ui/main_window.h"
 #include "ui/program_pictures.h"
 #include "ui/twips.h"
@@ -97,7 +97,7 @@ void MainWindow::BuildControls() {
     WhiteBackground(ui_.File3);
     inFrame("File3", ControlKind::Other, ui_.File3);
 
-    ui_.Dir3 = new FolderList(f1);
+    ui_.Dir3 = new FolderListBox(f1);
     Place(ui_.Dir3, 120, 720, 2052, 3264);
     WhiteBackground(ui_.Dir3);
     inFrame("Dir3", ControlKind::Other, ui_.Dir3);

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-int main(int argc, char* argv[]) {
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,13 +1,9 @@
-#include "ui/folder_list.h"
+#include "ui/folder_list_box.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStyle>
 #include <QStyledItemDelegate>
-#include <algorithm>
-
-#include "textutil/path_functions.h"
 
 namespace quillon {
 
@@ -30,45 +26,26 @@ public:
 };
 
 QString Cleaned(const QString& folder) {
-    return QDir::cleanPath(QDir::fromNativeSeparators(folder));
+    return QDir::toNativeSeparators(QDir::cleanPath(QDir::fromNativeSeparators(folder)));
 }
 
 // The folder and its parents, outermost first.
 QStringList PathChain(const QString& folder) {
     QStringList chain;
-    QDir dir(folder);
-    chain.prepend(dir.absolutePath());
-    while (dir.cdUp()) chain.prepend(dir.absolutePath());
+    QDir dir(QDir::fromNativeSeparators(folder));
+    chain.prepend(QDir::toNativeSeparators(dir.absolutePath()));
+    while (dir.cdUp()) chain.prepend(QDir::toNativeSeparators(dir.absolutePath()));
     return chain;
 }
 
 QString LineText(const QString& folder) {
     const QString name = QFileInfo(folder).fileName();
-    return name.isEmpty() ? QDir::toNativeSeparators(folder) : name;
+    return name.isEmpty() ? folder : name;
 }
 
 }  // namespace
 
-bool CanEnterFolder(const QString& folder) {
-    if (folder.isEmpty()) return false;
-    const QFileInfo info(folder);
-    return info.isDir() && info.isReadable() && info.isExecutable();
-}
-
-QStringList ListSubfolders(const QString& folder) {
-    QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int order = a.compare(b, Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a < b;
-    });
-    const QString base = AddBackslash(QDir::toNativeSeparators(folder));
-    QStringList paths;
-    paths.reserve(names.size());
-    for (const QString& name : names) paths.append(base + name);
-    return paths;
-}
-
-FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
+FolderListBox::FolderListBox(QWidget* parent) : QListWidget(parent) {
     setItemDelegate(new IndentDelegate(this));
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
@@ -76,35 +53,44 @@ FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
     });
 }
 
-bool FolderList::SetPath(const QString& folder) {
-    const QString cleaned = QDir::toNativeSeparators(Cleaned(folder));
-    if (!CanEnterFolder(cleaned)) return false;
+bool FolderListBox::SetPath(const QString& folder) {
+    const QString cleaned = folder.isEmpty() ? folder : Cleaned(folder);
+    DirectoryFolderList probe;
+    if (!QFileInfo(cleaned).isDir() || !probe.SetPath(cleaned)) {
+        error_ = probe.Error().isEmpty() ? QStringLiteral("not a folder") : probe.Error();
+        return false;
+    }
+    error_.clear();
     const bool changed = cleaned != path_;
     path_ = cleaned;
-    Refresh();
+    reader_ = probe;
+    Fill();
     if (changed) Q_EMIT PathChanged(path_);
     return true;
 }
 
-void FolderList::Refresh() {
-    subfolders_ = path_.isEmpty() ? QStringList() : ListSubfolders(path_);
+bool FolderListBox::Refresh() {
+    if (path_.isEmpty()) return false;
+    const bool ok = reader_.SetPath(path_);
+    error_ = reader_.Error();
     Fill();
+    return ok;
 }
 
-void FolderList::Fill() {
+void FolderListBox::Fill() {
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     clear();
     if (path_.isEmpty()) return;
-    const QStringList chain = PathChain(Cleaned(path_));
     int level = 0;
-    for (const QString& folder : chain) {
+    for (const QString& folder : PathChain(path_)) {
         auto* item = new QListWidgetItem(open, LineText(folder), this);
-        item->setData(kPathRole, QDir::toNativeSeparators(folder));
+        item->setData(kPathRole, folder);
         item->setData(kLevelRole, level++);
     }
     setCurrentRow(count() - 1);
-    for (const QString& folder : subfolders_) {
+    for (int i = 0; i < reader_.SubfolderCount(); ++i) {
+        const QString folder = reader_.Subfolder(i);
         auto* item = new QListWidgetItem(closed, LineText(folder), this);
         item->setData(kPathRole, folder);
         item->setData(kLevelRole, level);
