@@ -26,6 +26,7 @@ using W = WhatToChange;
 using PM = PrefixMode;
 using SM = SuffixMode;
 
+// clang-format off
 inline const CompositionCase kCompositionCases[] = {
     // Whole name: every prefix mode with every suffix mode.
     {"WholeReplaceReplace", "holiday.jpg", W::Whole, PM::Replace, SM::Replace, "trip", "bak", "1",
@@ -99,6 +100,7 @@ inline const CompositionCase kCompositionCases[] = {
     {"SuffixReplaceEmptyKeepsDot", "holiday.jpg", W::Suffix, PM::Before, SM::Replace, "", "", "1",
      false, "holiday."},
 };
+// clang-format on
 
 inline RenameOptions OptionsOf(const CompositionCase& c) {
     RenameOptions options;
