@@ -105,6 +105,16 @@ TEST_F(IniTest, DefaultFollowsTheRulesOnlyWhenItStandsInForAMissingEntry) {
     EXPECT_EQ(ReadIni("s", "empty", path, QString("x") + QChar(u'\0') + "y"), "x");
 }
 
+TEST_F(IniTest, Big5NamesWhoseSecondByteIsABracket) {
+    SetSystemCodePageForTesting("Big5");
+    // "包" is A5 5D in Big5: its second byte is "]".
+    const QString path = folder.Write("big5.lng", "[\xa5\x5d]\r\n\xa5\x5d=\xa4\xa4\r\n");
+    EXPECT_EQ(ReadIni(QString::fromUtf8("包"), QString::fromUtf8("包"), path),
+              QString::fromUtf8("中"));
+    EXPECT_EQ(WriteIni(QString::fromUtf8("包"), "k", QString::fromUtf8("文"), path), 1);
+    EXPECT_EQ(ScratchFolder::Read(path), "[\xa5\x5d]\r\n\xa5\x5d=\xa4\xa4\r\nk=\xa4\xe5\r\n");
+}
+
 TEST_F(IniTest, MissingOrUnreadableFileGivesTheDefault) {
     EXPECT_EQ(ReadIni("s", "k", folder.PathOf("missing.ini"), "d"), "d");
     EXPECT_EQ(ReadIni("s", "k", folder.MakeFolder("a-folder.ini"), "d"), "d");
