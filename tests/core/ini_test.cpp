@@ -283,13 +283,17 @@ TEST_F(IniTest, WriteFailsWhereNoFileCanBe) {
     EXPECT_FALSE(QFile::exists(folder.PathOf("x.ini")));
 }
 
-TEST_F(IniTest, WriteFollowsALinkToTheSettingsFile) {
+TEST_F(IniTest, WriteKeepsTheFileBehindALinkAndItsPermissions) {
     const QString target = folder.Write("real.ini", "[d]\nk=1\n");
+    const auto privateFile = QFile::ReadOwner | QFile::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(target, privateFile));
     const QString link = folder.PathOf("link.ini");
     ASSERT_TRUE(QFile::link(target, link));
     EXPECT_EQ(WriteIni("d", "k", "2", link), 1);
     EXPECT_EQ(ScratchFolder::Read(target), "[d]\nk=2\n");
     EXPECT_TRUE(QFileInfo(link).isSymLink());
+    // Owner, group and others; the "user" bits only repeat the owner's.
+    EXPECT_EQ(QFile::permissions(target) & QFileDevice::Permissions::fromInt(0x7077), privateFile);
 }
 
 TEST(CutAtNul, CutsBeforeTheFirstNul) {
