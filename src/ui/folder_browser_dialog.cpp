@@ -122,8 +122,9 @@ void FolderBrowserDialog::CreateFolderAction() {
     const QString name = prompts_.AskFolderName(this, texts_.createTitle, texts_.createPrompt);
     if (name.isEmpty()) return;
 
+    const QString refused = texts_.cannotCreate + QStringLiteral("\n\"") + name + QLatin1Char('"');
     if (!IsSingleFolderName(name)) {
-        prompts_.Warn(this, texts_.warningTitle, texts_.cannotCreate);
+        prompts_.Warn(this, texts_.warningTitle, refused);
         return;
     }
     const QString candidate = AddBackslash(selected) + name;
@@ -133,7 +134,7 @@ void FolderBrowserDialog::CreateFolderAction() {
         return;
     }
     if (!QDir(selected).mkdir(name)) {
-        prompts_.Warn(this, texts_.warningTitle, texts_.cannotCreate);
+        prompts_.Warn(this, texts_.warningTitle, refused);
         SelectFolder(selected);
         return;
     }
