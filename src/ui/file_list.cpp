@@ -40,8 +40,6 @@ void FileList::Refresh() {
     Show();
 }
 
-void FileList::Show() {
-    model_->SetNames(filter_.Entries());
-}
+void FileList::Show() { model_->SetNames(filter_.Entries()); }
 
 }  // namespace quillon

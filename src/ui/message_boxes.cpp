@@ -51,7 +51,7 @@ Answer DismissAnswer(Buttons buttons) {
 }
 
 class DialogMessageBoxes : public MessageBoxes {
-  public:
+public:
     Answer Show(QWidget* parent, const QString& title, const QString& text, Buttons buttons,
                 Icon icon) override {
         QMessageBox box(ToStandard(icon), title, text, ToStandard(buttons), parent);

@@ -22,9 +22,7 @@ QUrl TargetUrl(const QString& target) {
     return QUrl::fromLocalFile(target);
 }
 
-bool DesktopOpen(const QString& target) {
-    return QDesktopServices::openUrl(TargetUrl(target));
-}
+bool DesktopOpen(const QString& target) { return QDesktopServices::openUrl(TargetUrl(target)); }
 
 DocumentOpener& Opener() {
     static DocumentOpener opener;
@@ -33,9 +31,7 @@ DocumentOpener& Opener() {
 
 }  // namespace
 
-void SetDocumentOpener(DocumentOpener opener) {
-    Opener() = std::move(opener);
-}
+void SetDocumentOpener(DocumentOpener opener) { Opener() = std::move(opener); }
 
 QString OpenFailureText(const QString& target) {
     return QStringLiteral("Can't find default program to open: \r\n\"") + target +
