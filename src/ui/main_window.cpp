@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include "platform/event_pump.h"
@@ -114,6 +115,17 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     QTimer::singleShot(0, this, [this] {
         if (windowState() == Qt::WindowNoState && size() != normalSize_) resize(normalSize_);
     });
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (centred_) return;
+    centred_ = true;
+    if (const QScreen* shown = screen()) {
+        QRect place = frameGeometry();
+        place.moveCenter(shown->availableGeometry().center());
+        move(place.topLeft());
+    }
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
