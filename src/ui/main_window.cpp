@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +48,8 @@ MainWindow::MainWindow(QWidget* parent)
     BuildMenus();
     WireLists();
     WirePreview();
+    // Like any folder list, it opens at the process's current folder.
+    ui_.Dir3->SetPath(QDir::currentPath());
 
     connect(ui_.CmdRenamer, &QPushButton::clicked, this, &MainWindow::CmdRenamerClicked);
     connect(ui_.CmdFormatName, &QPushButton::clicked, this, &MainWindow::CmdFormatNameClicked);
