@@ -1,9 +1,12 @@
 #include "platform/data_folder.h"
 
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 #include "platform/program_info.h"
 #include "platform/system_folders.h"
@@ -18,9 +21,13 @@ FolderWritableTest& WritableOverride() {
 
 bool RealFolderWritableTest(const QString& folder) {
     if (folder.isEmpty() || IsOpticalPath(folder)) return false;
+#ifdef Q_OS_UNIX
     // access() also answers EROFS for a read-only mount, which permission
     // bits alone would not show.
     return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+#else
+    return QFileInfo(folder).isWritable();
+#endif
 }
 
 }  // namespace

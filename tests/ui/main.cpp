@@ -2,7 +2,10 @@
 
 #include <QApplication>
 
+// Window tests run real widgets; without a display they use the offscreen
+// platform.
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
