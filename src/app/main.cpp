@@ -1,10 +1,10 @@
 #include <QApplication>
 
-#include "ui/main_window.h"
+#include "app/main_form.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    quillon::MainWindow window;
-    window.show();
+    quillon::MainForm form;
+    form.Load();
     return app.exec();
 }

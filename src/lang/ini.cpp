@@ -69,8 +69,8 @@ QByteArray SetEntry(const QByteArray& old, const QString& section, const QString
     qsizetype lastLineOfSection = -1;  // index into spans
     for (qsizetype i = 0; i < spans.size(); ++i) {
         const ProfileLineSpan& span = spans[i];
-        const ProfileLine line =
-            ClassifyProfileLine(decoder.Decode(QByteArrayView(old).sliced(span.start, span.length)));
+        const ProfileLine line = ClassifyProfileLine(
+            decoder.Decode(QByteArrayView(old).sliced(span.start, span.length)));
         if (line.kind == ProfileLine::Kind::Section) {
             if (inSection) break;  // only the first section of the name counts
             if (FoldProfileName(line.name) == wantedSection) {

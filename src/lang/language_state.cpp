@@ -31,4 +31,9 @@ QString CurrentLanguageFilePath() {
     return LanguagePath() + Language().curLanguage + QStringLiteral(".lng");
 }
 
+QString AboutLanguageFilePath() {
+    if (Language().curLanguage.isEmpty()) return LanguagePath() + QStringLiteral("english.lng");
+    return CurrentLanguageFilePath();
+}
+
 }  // namespace quillon

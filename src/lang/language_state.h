@@ -42,4 +42,8 @@ bool LanguageFolderHasFiles();
 // the current language and ".lng".
 QString CurrentLanguageFilePath();
 
+// The file the About box puts onto itself: the current language's, or
+// "english.lng" before a language has been chosen.
+QString AboutLanguageFilePath();
+
 }  // namespace quillon

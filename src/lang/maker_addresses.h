@@ -11,6 +11,10 @@ inline constexpr std::string_view kHomePageAddress = "https://quillon.example.or
 inline constexpr std::string_view kEbookSiteAddress = "https://books.quillon.example.org/";
 inline constexpr std::string_view kMailAddress = "feedback@quillon.example.org";
 
+// The maker's name in Latin letters, shown with the home page in the exit
+// question.
+inline constexpr std::string_view kMakerLatinName = "Qinghe Software";
+
 // The home page without its trailing "/", as the About box shows it.
 inline constexpr std::string_view kHomePageAddressBare =
     kHomePageAddress.substr(0, kHomePageAddress.size() - 1);

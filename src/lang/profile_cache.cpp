@@ -16,6 +16,16 @@ namespace {
 constexpr qint64 kTimeStampMarginNs = 3'000'000'000;
 constexpr qsizetype kCacheSize = 16;
 
+qint64& TimeStampStep() {
+    static qint64 step = 0;
+    return step;
+}
+
+qint64 Coarsen(qint64 ns) {
+    const qint64 step = TimeStampStep();
+    return step > 0 ? ns - ns % step : ns;
+}
+
 struct FileStamp {
     qint64 device = 0;
     qint64 inode = 0;
@@ -35,8 +45,8 @@ bool StampFile(const QString& path, FileStamp& stamp, bool& trusted) {
     stamp.device = static_cast<qint64>(info.st_dev);
     stamp.inode = static_cast<qint64>(info.st_ino);
     stamp.size = static_cast<qint64>(info.st_size);
-    stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
-    stamp.changedNs = qint64(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec;
+    stamp.modifiedNs = Coarsen(qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec);
+    stamp.changedNs = Coarsen(qint64(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec);
     trusted = true;
     return true;
 #else
@@ -157,6 +167,13 @@ void ForgetProfile(const QString& path) {
     Cache& cache = TheCache();
     const std::lock_guard lock(cache.mutex);
     cache.Remove(path);
+}
+
+void SetTimeStampStepForTesting(qint64 stepNs) {
+    Cache& cache = TheCache();
+    const std::lock_guard lock(cache.mutex);
+    TimeStampStep() = stepNs;
+    cache.entries.clear();
 }
 
 }  // namespace quillon

@@ -20,4 +20,8 @@ std::shared_ptr<const ParsedProfile> LoadProfile(const QString& path);
 // Drops what is kept for the path (after writing it).
 void ForgetProfile(const QString& path);
 
+// Rounds the file time stamps the cache sees down to the given step, as a
+// file system with coarse time stamps (FAT: 2 s) would; 0 restores them.
+void SetTimeStampStepForTesting(qint64 stepNs);
+
 }  // namespace quillon

@@ -3,11 +3,13 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include "platform/event_pump.h"
@@ -46,6 +48,8 @@ MainWindow::MainWindow(QWidget* parent)
     BuildMenus();
     WireLists();
     WirePreview();
+    // Like any folder list, it opens at the process's current folder.
+    ui_.Dir3->SetPath(QDir::currentPath());
 
     connect(ui_.CmdRenamer, &QPushButton::clicked, this, &MainWindow::CmdRenamerClicked);
     connect(ui_.CmdFormatName, &QPushButton::clicked, this, &MainWindow::CmdFormatNameClicked);
@@ -114,6 +118,17 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     QTimer::singleShot(0, this, [this] {
         if (windowState() == Qt::WindowNoState && size() != normalSize_) resize(normalSize_);
     });
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (centred_) return;
+    centred_ = true;
+    if (const QScreen* shown = screen()) {
+        QRect place = frameGeometry();
+        place.moveCenter(shown->availableGeometry().center());
+        move(place.topLeft());
+    }
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

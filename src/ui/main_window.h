@@ -138,6 +138,7 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -171,6 +172,7 @@ private:
     LayoutMemory layoutMemory_;
     PreviewControls preview_;
     QSize normalSize_;
+    bool centred_ = false;
 };
 
 }  // namespace quillon

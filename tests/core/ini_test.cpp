@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include "lang/profile_cache.h"
 #include "platform/codepage.h"
 #include "platform/file_replace.h"
 #include "scratch_folder.h"
@@ -247,6 +248,19 @@ TEST_F(IniTest, ReadSeesEveryChangeOfTheFile) {
     EXPECT_EQ(ReadIniShort("d", "k", path), "4");
     QFile::remove(path);
     EXPECT_EQ(ReadIni("d", "k", path, "gone"), "gone");
+}
+
+TEST_F(IniTest, ReadSeesChangesThatCoarseTimeStampsHide) {
+    // On a file system with 2-second time stamps, a rewrite of the same size
+    // in the same inode leaves every stamp as it was.
+    SetTimeStampStepForTesting(2'000'000'000);
+    const QString path = folder.Write("settings.ini", "[d]\nk=1\n");
+    EXPECT_EQ(ReadIni("d", "k", path), "1");
+    for (const char* value : {"2", "3", "4"}) {
+        folder.Write("settings.ini", QByteArray("[d]\nk=") + value + "\n");
+        EXPECT_EQ(ReadIni("d", "k", path), value);
+    }
+    SetTimeStampStepForTesting(0);
 }
 
 TEST_F(IniTest, FailedWriteLeavesTheOldFileAsItWas) {

@@ -61,7 +61,7 @@ class FakeControl : public LanguageControl {
 
 class FakeWindow : public LanguageWindow {
   public:
-    explicit FakeWindow(QString name, bool shown = true) : name_(std::move(name)), shown(shown) {
+    explicit FakeWindow(QString name, bool shown = true) : shown(shown), name_(std::move(name)) {
         LoadedWindows().Add(this);
     }
     ~FakeWindow() override { LoadedWindows().Remove(this); }

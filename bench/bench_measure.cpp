@@ -1,0 +1,29 @@
+// Runs a command and prints "SECONDS PEAK_KB": its wall-clock time and the
+// peak resident memory of the process (and its waited-for children).
+#include <chrono>
+#include <cstdio>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+int main(int argc, char* argv[]) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_measure COMMAND [ARGUMENT]...\n");
+        return 2;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        execvp(argv[1], argv + 1);
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    wait4(child, &status, 0, &usage);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%.4f %ld\n", seconds, usage.ru_maxrss);
+    const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!ok) std::fprintf(stderr, "bench_measure: %s failed\n", argv[1]);
+    return ok ? 0 : 1;
+}
