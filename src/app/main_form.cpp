@@ -21,13 +21,13 @@
 #include "ui/folder_list_box.h"
 #include "ui/main_window.h"
 #include "ui/open_document.h"
+#include "ui/rename_run_window.h"
 
 namespace quillon {
 
 namespace {
 
 const QString kSettingsSection = QStringLiteral("default");
-constexpr const char* kMakerLatinName = "Qinghe Software";
 
 QString Address(std::string_view address) {
     return QString::fromLatin1(address.data(), static_cast<qsizetype>(address.size()));
@@ -47,7 +47,7 @@ const QStringList& StartPatterns() {
 
 QString CloseQuestionText() {
     return GetMessage(msg::kQuitQuestion) + QStringLiteral("\r\n\r\n") +
-           QString::fromLatin1(kMakerLatinName) + QStringLiteral("||") +
+           Address(kMakerLatinName) + QStringLiteral("||") +
            Address(kHomePageAddress);
 }
 
@@ -189,8 +189,7 @@ void MainForm::OnMnuProductClick(int index) {
     OpenDocument(GetHomePageAddress() + Address(kProductPages[index]), *window_);
 }
 
-// The rename run starts here.
-void MainForm::OnCmdRenamerClick() {}
+void MainForm::OnCmdRenamerClick() { RenameRunWindow::Of(*window_).CmdRenamerClick(); }
 
 // The format-name run starts here.
 void MainForm::OnCmdFormatNameClick() {}

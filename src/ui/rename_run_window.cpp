@@ -57,10 +57,14 @@ RenameRunWindow::RenameRunWindow(MainWindow& window)
     progressLine_->setObjectName(QStringLiteral("RunProgress"));
     progressLine_->setAlignment(Qt::AlignCenter);
     progressLine_->hide();
-    connect(&window_, &MainWindow::CmdRenamerClicked, this, [this] { CmdRenamerClick(); });
 }
 
 RenameRunWindow::~RenameRunWindow() = default;
+
+RenameRunWindow& RenameRunWindow::Of(MainWindow& window) {
+    auto* existing = window.findChild<RenameRunWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    return existing != nullptr ? *existing : *new RenameRunWindow(window);
+}
 
 RunReport RenameRunWindow::CmdRenamerClick() {
     PlaceProgressLine();

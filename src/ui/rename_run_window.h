@@ -27,6 +27,10 @@ class RenameRunWindow final : public QObject, public RenameRunHost {
     explicit RenameRunWindow(MainWindow& window);
     ~RenameRunWindow() override;
 
+    // The window's one instance, made on first use; it keeps the output
+    // root of read-only media for as long as the window lives.
+    static RenameRunWindow& Of(MainWindow& window);
+
     // The click of CmdRenamer.
     RunReport CmdRenamerClick();
 

@@ -100,6 +100,10 @@ struct TargetCase {
     QString expectedBelowRoot;  // the answer with the output root cut off
 };
 
+void PrintTo(const TargetCase& row, std::ostream* out) {
+    *out << row.label;
+}
+
 class CdTargetFolder : public CdOutputTest, public ::testing::WithParamInterface<TargetCase> {};
 
 TEST_P(CdTargetFolder, MirrorsTheFolderBelowTheStartFolderAndMakesIt) {
@@ -159,6 +163,10 @@ struct QuestionCase {
     bool expectBrowser;
     QString expected;  // empty: the initial folder
 };
+
+void PrintTo(const QuestionCase& row, std::ostream* out) {
+    *out << row.label;
+}
 
 class AskOutputFolderTest : public CdOutputTest,
                             public ::testing::WithParamInterface<QuestionCase> {};

@@ -92,6 +92,10 @@ struct RefusalCase {
     bool refused;
 };
 
+void PrintTo(const RefusalCase& row, std::ostream* out) {
+    *out << row.label;
+}
+
 class RenameRunRefusal : public RenameRunTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(RenameRunRefusal, RefusesOnlyTheOpticalDriveAndTheExactSystemFolders) {

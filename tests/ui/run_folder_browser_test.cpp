@@ -81,6 +81,10 @@ struct RefusedName {
     const char* name;
 };
 
+void PrintTo(const RefusedName& row, std::ostream* out) {
+    *out << row.label;
+}
+
 class FolderBrowserRefusal : public FolderBrowserTest,
                              public ::testing::WithParamInterface<RefusedName> {};
 
