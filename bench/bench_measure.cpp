@@ -1,10 +1,11 @@
 // Runs a command and prints "SECONDS PEAK_KB": its wall-clock time and the
 // peak resident memory of the process (and its waited-for children).
-#include <chrono>
-#include <cstdio>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
     if (argc < 2) {
