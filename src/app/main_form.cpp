@@ -27,7 +27,6 @@ namespace quillon {
 namespace {
 
 const QString kSettingsSection = QStringLiteral("default");
-constexpr const char* kMakerLatinName = "Qinghe Software";
 
 QString Address(std::string_view address) {
     return QString::fromLatin1(address.data(), static_cast<qsizetype>(address.size()));
@@ -47,7 +46,7 @@ const QStringList& StartPatterns() {
 
 QString CloseQuestionText() {
     return GetMessage(msg::kQuitQuestion) + QStringLiteral("\r\n\r\n") +
-           QString::fromLatin1(kMakerLatinName) + QStringLiteral("||") +
+           Address(kMakerLatinName) + QStringLiteral("||") +
            Address(kHomePageAddress);
 }
 
