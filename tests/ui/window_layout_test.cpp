@@ -32,6 +32,8 @@ const FontCase kFontCases[] = {
     {"ShrinksToNineAtMost", 11, 100, 50, 9},
 };
 
+void PrintTo(const FontCase& c, std::ostream* out) { *out << c.name; }
+
 class FontScaling : public ::testing::TestWithParam<FontCase> {};
 
 TEST_P(FontScaling, ScalesByHeightAndKeepsNineToEleven) {

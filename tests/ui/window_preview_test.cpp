@@ -74,6 +74,8 @@ const PreviewCase kCases[] = {
      {}},
 };
 
+void PrintTo(const PreviewCase& c, std::ostream* out) { *out << c.name; }
+
 class WindowPreview : public WindowFixture, public ::testing::WithParamInterface<PreviewCase> {
 protected:
     QLineEdit* Box(const QString& name) {
