@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace quillon {
+
+// A ";"-separated list of wildcard items ("*.jpg;*.jpeg;"). Empty items are
+// ignored; "*" is any run of characters, "?" any one character; letters match
+// in any case; an item matches the whole name, except "*.*", which matches
+// every name, also one without a dot.
+class FilePattern {
+  public:
+    explicit FilePattern(const QString& text = QStringLiteral("*.*"));
+
+    bool Matches(const QString& name) const;
+    const QString& Text() const { return text_; }
+
+  private:
+    QString text_;
+    bool matchesAll_ = false;
+    QList<QList<uint>> items_;  // case-folded code points
+};
+
+// The order of the file and folder lists: by name ignoring letter case, and
+// by the exact name between names that differ only in case, so the order
+// never depends on the listing's order.
+bool NameOrderLess(const QString& a, const QString& b);
+
+// The names of the files of one folder that match a pattern, sorted by
+// NameOrderLess. Files are regular files and symbolic links that do not lead
+// to a folder, hidden ones included; folders, devices, FIFOs and sockets are
+// left out, and so is a name that is not valid UTF-8 (it could not be renamed
+// back to its own bytes). An unreadable folder lists nothing and sets `error`.
+QStringList ListMatchingFiles(const QString& folder, const FilePattern& pattern,
+                              QString* error = nullptr);
+
+// The file list: a snapshot of the matching files of one folder. It changes
+// only when its folder or pattern is set or when it is refreshed, so a run
+// that renames files keeps reading the names it started with.
+class FileFilter {
+  public:
+    FileFilter() = default;
+    FileFilter(const QString& folder, const QString& pattern);
+
+    void SetFolder(const QString& folder);    // lists again
+    void SetPattern(const QString& pattern);  // lists again
+    void Refresh();
+
+    const QString& Folder() const { return folder_; }
+    const QString& Pattern() const { return pattern_.Text(); }
+    int Count() const { return static_cast<int>(names_.size()); }
+    const QString& Entry(int index) const { return names_.at(index); }
+    const QStringList& Entries() const { return names_; }
+    // Why the last listing came out empty, or empty when it succeeded.
+    const QString& Error() const { return error_; }
+
+  private:
+    QString folder_;
+    FilePattern pattern_;
+    QStringList names_;
+    QString error_;
+};
+
+}  // namespace quillon

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include "platform/user_host.h"
+#include "rename/file_mover.h"
+#include "rename/name_index.h"
+#include "rename/rename_files.h"
+
+namespace quillon {
+
+// Folders held in memory for a dry run or a preview: each folder's names are
+// read once (from the disk, or given), and renames and numbered-name searches
+// work on that set only. Running RenameFiles over Mover() gives exactly the
+// names a real run would give, clash numbers included, and touches nothing.
+class FolderSimulation {
+  public:
+    FolderSimulation();  // folders listed from the disk, read-only
+    // Purely in memory: folder path (without trailing separator) -> names.
+    explicit FolderSimulation(QHash<QString, QStringList> folders);
+
+    FileMover& Mover() { return mover_; }
+    NameIndex& Names() { return index_; }
+
+  private:
+    NameIndex index_;
+    SimulatedFileMover mover_;
+};
+
+// A host for runs nobody watches: answers every question with one fixed
+// answer and processes no events.
+class FixedAnswerHost : public UserHost {
+  public:
+    explicit FixedAnswerHost(Answer answer = Answer::Yes) : answer_(answer) {}
+    Answer Ask(const QString&, const QString&, Buttons, Icon) override { return answer_; }
+    void ProcessEvents() override {}
+
+  private:
+    Answer answer_;
+};
+
+// The names a run of one folder would give, without touching the disk.
+QList<FileOutcome> PlanRenameFiles(const QStringList& names, const QString& folder,
+                                   const RenameOptions& options, const QString& target = {});
+
+}  // namespace quillon

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include "rename/rename_options.h"
+
+namespace quillon {
+
+// The new name of a file from its old name (without folder), the options and
+// the file's counter text. Pure: no disk access, no validation of the result
+// (a name that the file system refuses makes that file's rename fail).
+QString ComposeNewName(const QString& oldName, const RenameOptions& options,
+                       const QString& counterText);
+
+}  // namespace quillon

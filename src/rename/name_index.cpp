@@ -1,0 +1,155 @@
+#include "rename/name_index.h"
+
+#include <dirent.h>
+
+#include <QFile>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "platform/path_separator.h"
+#include "textutil/path_functions.h"
+
+namespace quillon {
+namespace {
+
+struct SplitPath {
+    QString folder;
+    QString name;
+};
+
+// Folder keys carry no trailing separator, except the root itself.
+SplitPath Split(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(PathSeparator());
+    if (slash < 0) return {QString(), path};
+    return {slash == 0 ? PathSeparatorText() : path.left(slash), path.mid(slash + 1)};
+}
+
+QString FolderKey(const QString& folder) {
+    QString key = folder;
+    while (key.size() > 1 && key.endsWith(PathSeparator())) key.chop(1);
+    return key;
+}
+
+// The variants are numbered exactly as UniqueFileName numbers them.
+struct VariantShape {
+    QString head;
+    QString tail;
+};
+
+VariantShape ShapeOf(const QString& path) {
+    const qsizetype nameStart = path.lastIndexOf(PathSeparator()) + 1;
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot >= nameStart) return {path.left(dot), path.mid(dot)};
+    return {path, QString()};
+}
+
+QString Variant(const QString& wanted, const VariantShape& shape, qint64 number) {
+    if (number == 0) return wanted;
+    return shape.head + QLatin1Char('(') + QString::number(number) + QLatin1Char(')') + shape.tail;
+}
+
+// Reads "head(n)tail" back into the path it is variant n of; n is written
+// without leading zeros. Answers 0 when the path is no numbered variant.
+qint64 ParseVariant(const QString& path, QString* base) {
+    const VariantShape shape = ShapeOf(path);
+    const QString& head = shape.head;
+    if (!head.endsWith(QLatin1Char(')'))) return 0;
+    const qsizetype open = head.lastIndexOf(QLatin1Char('('));
+    const qsizetype nameStart = path.lastIndexOf(PathSeparator()) + 1;
+    if (open < nameStart) return 0;
+    const QString digits = head.mid(open + 1, head.size() - open - 2);
+    if (digits.isEmpty() || digits.startsWith(QLatin1Char('0'))) return 0;
+    for (QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return 0;
+    }
+    bool ok = false;
+    const qint64 number = digits.toLongLong(&ok);
+    if (!ok || number > INT_MAX) return 0;
+    *base = head.left(open) + shape.tail;
+    return number;
+}
+
+}  // namespace
+
+std::optional<QStringList> ListFolderEntries(const QString& folder) {
+    DIR* dir = opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder));
+    if (!dir) return std::nullopt;
+    QStringList names;
+    errno = 0;
+    while (const struct dirent* entry = readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        names.append(QFile::decodeName(entry->d_name));
+    }
+    const int readError = errno;
+    closedir(dir);
+    if (readError != 0) return std::nullopt;
+    return names;
+}
+
+NameIndex::NameIndex(Lister lister, Fallback fallback)
+    : lister_(std::move(lister)), fallback_(std::move(fallback)) {}
+
+NameIndex::NameIndex()
+    : NameIndex(ListFolderEntries, [](const QString& p) { return FileExists(p); }) {}
+
+NameIndex::Folder& NameIndex::FolderOf(const QString& folderKey) {
+    auto it = folders_.find(folderKey);
+    if (it != folders_.end()) return it.value();
+    Folder& folder = folders_[folderKey];
+    if (const std::optional<QStringList> names = lister_ ? lister_(folderKey) : std::nullopt) {
+        folder.listed = true;
+        folder.names.reserve(names->size());
+        for (const QString& name : *names) folder.names.insert(name);
+    }
+    return folder;
+}
+
+bool NameIndex::Taken(const QString& path) {
+    const SplitPath split = Split(path);
+    Folder& folder = FolderOf(FolderKey(split.folder));
+    if (folder.names.contains(split.name)) return true;
+    return !folder.listed && fallback_ && fallback_(path);
+}
+
+void NameIndex::Add(const QString& path) {
+    const SplitPath split = Split(path);
+    FolderOf(FolderKey(split.folder)).names.insert(split.name);
+}
+
+void NameIndex::Remove(const QString& path) {
+    const SplitPath split = Split(path);
+    FolderOf(FolderKey(split.folder)).names.remove(split.name);
+    Lower(path, 0);
+    QString base;
+    if (const qint64 number = ParseVariant(path, &base)) Lower(base, number);
+}
+
+void NameIndex::Lower(const QString& base, qint64 index) {
+    auto it = takenRun_.find(base);
+    if (it == takenRun_.end() || it.value() <= index) return;
+    if (index == 0) {
+        takenRun_.erase(it);
+    } else {
+        it.value() = index;
+    }
+}
+
+QString NameIndex::FirstFree(const QString& wanted, const QString& vacating) {
+    const VariantShape shape = ShapeOf(wanted);
+    for (qint64 number = takenRun_.value(wanted, 0); number <= INT_MAX; ++number) {
+        const QString candidate = Variant(wanted, shape, number);
+        if (candidate == vacating || !Taken(candidate)) {
+            if (number > 0) takenRun_[wanted] = number;
+            return candidate;
+        }
+    }
+    return {};
+}
+
+QStringList NameIndex::NamesIn(const QString& folder) {
+    const Folder& held = FolderOf(FolderKey(folder));
+    return QStringList(held.names.begin(), held.names.end());
+}
+
+}  // namespace quillon

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace quillon {
+
+// Every name in a folder (files, folders, links, hidden ones), or nothing
+// when the folder cannot be read.
+std::optional<QStringList> ListFolderEntries(const QString& folder);
+
+// The names of the folders a run writes into, held in memory: each folder is
+// listed once, when first asked about, and then kept up to date with the
+// run's own renames. It answers which names are taken and finds the first
+// free numbered variant without probing the disk for every earlier number.
+// Against a real disk it is only a guide: the no-replace rename stays the
+// guard against names that appear behind its back.
+class NameIndex {
+  public:
+    using Lister = std::function<std::optional<QStringList>(const QString& folder)>;
+    // Answers for paths in a folder the lister could not read.
+    using Fallback = std::function<bool(const QString& path)>;
+
+    NameIndex(Lister lister, Fallback fallback);
+    NameIndex();  // the disk: ListFolderEntries, falling back to FileExists
+
+    bool Taken(const QString& path);
+    void Add(const QString& path);
+    void Remove(const QString& path);
+
+    // The first free variant of `wanted` as UniqueFileName numbers it:
+    // wanted, then "name(1).ext", "name(2).ext" and so on. `vacating` is the
+    // path of the file being renamed, which counts as free. Empty when every
+    // 32-bit number is taken.
+    QString FirstFree(const QString& wanted, const QString& vacating = {});
+
+    // The names currently held for a folder (listing it when needed).
+    QStringList NamesIn(const QString& folder);
+
+  private:
+    struct Folder {
+        bool listed = false;
+        QSet<QString> names;
+    };
+    Folder& FolderOf(const QString& folderKey);
+    void Lower(const QString& base, qint64 index);
+
+    Lister lister_;
+    Fallback fallback_;
+    QHash<QString, Folder> folders_;
+    // For a wanted path: how many of its variants (the path itself counting
+    // as number 0) are known to be taken in a row, so the next search starts
+    // there. Lowered when one of them is removed.
+    QHash<QString, qint64> takenRun_;
+};
+
+}  // namespace quillon

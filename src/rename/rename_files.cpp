@@ -1,0 +1,52 @@
+#include "rename/rename_files.h"
+
+#include "platform/program_info.h"
+#include "rename/counter.h"
+#include "rename/name_composition.h"
+#include "textutil/path_functions.h"
+
+namespace quillon {
+
+QString BuildFailureQuestion(const FileOutcome& outcome, const FailureQuestionTexts& texts) {
+    const QString from = GetLastPathPart(outcome.oldPath, true);
+    const QString to = GetLastPathPart(outcome.wantedPath, true);
+    QString text = texts.renameFailed + QStringLiteral(" (") + from + QStringLiteral(" -> ") + to +
+                   QStringLiteral(")");
+    if (!outcome.error.isEmpty()) text += QStringLiteral("\n") + outcome.error;
+    return text + QStringLiteral("\n\n") + texts.goOn;
+}
+
+FolderOutcome RenameFiles(const QStringList& names, const QString& folder,
+                          const RenameOptions& options, qint32 increment, const QString& target,
+                          RenameContext& context) {
+    const QString source = AddBackslash(folder);
+    const QString destination = target.isEmpty() ? source : AddBackslash(target);
+    FolderCounter counter(options, increment, names.size());
+    FolderOutcome result;
+    for (const QString& name : names) {
+        const QString newName = ComposeNewName(name, options, counter.Next());
+        FileOutcome file;
+        file.oldPath = source + name;
+        file.wantedPath = destination + newName;
+        const RenameResult moved = context.mover.MoveInto(file.oldPath, destination, newName);
+        file.ok = moved.ok;
+        file.finalPath = moved.finalPath;
+        file.error = moved.error;
+        result.files.append(file);
+        if (context.onFile) context.onFile(file);
+        if (!file.ok) {
+            ++result.failures;
+            const Answer answer =
+                context.host.Ask(ApplicationTitle(), BuildFailureQuestion(file, context.texts),
+                                 Buttons::YesNo, Icon::Question);
+            if (answer != Answer::Yes) {
+                result.stopped = true;
+                break;
+            }
+        }
+        context.host.ProcessEvents();
+    }
+    return result;
+}
+
+}  // namespace quillon

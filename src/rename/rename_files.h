@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "platform/user_host.h"
+#include "rename/file_mover.h"
+#include "rename/rename_options.h"
+
+namespace quillon {
+
+// One file of a folder run.
+struct FileOutcome {
+    QString oldPath;
+    QString wantedPath;  // the composed name in the target folder
+    QString finalPath;   // where the file went (a numbered variant after a clash)
+    bool ok = false;
+    QString error;
+};
+
+struct FolderOutcome {
+    QList<FileOutcome> files;
+    bool stopped = false;  // No to the failure question: the rest was left alone
+    int failures = 0;
+};
+
+// The wording of the failure question; the window fills it from the message
+// catalogue of its language.
+struct FailureQuestionTexts {
+    QString renameFailed = QStringLiteral("文件改名时出错");
+    QString goOn = QStringLiteral("继续下一个?");
+};
+
+// What the loop works with: the mover (disk or simulation), the host that
+// asks the failure question and processes events, and an optional observer
+// told of every file as soon as it is done.
+struct RenameContext {
+    FileMover& mover;
+    UserHost& host;
+    FailureQuestionTexts texts = {};
+    std::function<void(const FileOutcome&)> onFile = {};
+};
+
+// The failure question: names the file, the name it should get and why it
+// failed, and asks whether to go on (Yes) or stop this folder (No).
+QString BuildFailureQuestion(const FileOutcome& outcome, const FailureQuestionTexts& texts);
+
+// Renames the listed files of one folder, in the list's order. `names` is the
+// file list's snapshot (names without folder); the counter, its width and the
+// last result belong to this call only. `target` receives the files (empty:
+// the folder itself). A failed file asks the failure question; No leaves the
+// rest of this folder as it is. Events run once per file.
+FolderOutcome RenameFiles(const QStringList& names, const QString& folder,
+                          const RenameOptions& options, qint32 increment, const QString& target,
+                          RenameContext& context);
+
+}  // namespace quillon
