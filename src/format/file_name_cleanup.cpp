@@ -8,8 +8,8 @@ namespace {
 
 // Removed one after the other in this order (the CR LF pair is gone with
 // CR and LF already). NUL, refused by every file system, goes last.
-const char16_t* const kIllegalTexts[] = {u"\\", u"/", u":", u"*", u"?",    u"<",    u">", u"|",
-                                         u"\"", u"\t", u"\n", u"\r", u"\r\n", u"？"};
+const char16_t* const kIllegalTexts[] = {u"\\", u"/",  u":",  u"*",  u"?",  u"<",    u">",
+                                         u"|",  u"\"", u"\t", u"\n", u"\r", u"\r\n", u"？"};
 
 }  // namespace
 

@@ -1,9 +1,16 @@
 #include "format/format_run.h"
 
+#include <memory>
+
 #include "format/pinyin_name.h"
 #include "platform/program_info.h"
 #include "platform/system_folders.h"
 #include "platform/user_host.h"
+#include "rename/file_filter.h"
+#include "rename/file_mover.h"
+#include "rename/folder_list.h"
+#include "rename/folder_walk.h"
+#include "rename/name_index.h"
 #include "textutil/path_functions.h"
 
 namespace quillon {
@@ -13,11 +20,15 @@ constexpr int kRefusalMessage = 23;
 constexpr int kRenameFailedMessage = 25;
 constexpr int kGoOnMessage = 26;
 
+QString Message(const std::function<QString(int)>& message, int number) {
+    return message ? message(number) : QString();
+}
+
 class FolderFormatter {
-public:
-    FolderFormatter(FormatOperation operation, const FormatRunServices& services,
+  public:
+    FolderFormatter(FormatOperation operation, const FormatRunServices& services, FileMover& mover,
                     UserHost& host, FormatRunResult& result)
-        : operation_(operation), services_(services), host_(host), result_(result) {
+        : operation_(operation), services_(services), mover_(mover), host_(host), result_(result) {
         sources_ = services.sources;
         if (!sources_.pinyin) {
             sources_.pinyin = [this](const QString& head) { return GetPinyinName(head, &host_); };
@@ -27,39 +38,49 @@ public:
     // False when the user chose to stop.
     bool Run(const QString& folder) {
         const QString base = AddBackslash(folder);
-        const QStringList names = services_.listFiles(base, result_.pattern);
+        const QStringList names = services_.listFiles
+                                      ? services_.listFiles(base, result_.pattern)
+                                      : ListMatchingFiles(base, FilePattern(result_.pattern));
         for (const QString& name : names) {
-            if (!FormatOne(base, name)) return false;
+            const bool goOn = FormatOne(base, name);
             host_.ProcessEvents();
+            if (!goOn) return false;
         }
         return true;
     }
 
-private:
+  private:
     bool FormatOne(const QString& folder, const QString& name) {
+        FormatFileOutcome outcome;
+        outcome.oldPath = folder + name;
         const std::optional<QString> newName = FormatNewName(operation_, folder, name, sources_);
         if (!newName) {
             ++result_.leftAlone;
+            Report(outcome);
             return true;
         }
-        if (services_.renameFile(folder + name, folder + *newName)) {
+        outcome.wantedPath = folder + *newName;
+        const RenameResult renamed = mover_.MoveInto(outcome.oldPath, folder, *newName);
+        outcome.ok = renamed.ok;
+        outcome.finalPath = renamed.finalPath;
+        outcome.error = renamed.error;
+        Report(outcome);
+        if (renamed.ok) {
             ++result_.renamed;
             return true;
         }
         ++result_.failed;
-        const QString question = Message(kRenameFailedMessage) + QLatin1Char('(') + name +
-                                 QLatin1Char(')') + QStringLiteral("\r\r") +
-                                 Message(kGoOnMessage);
-        return host_.Ask(ApplicationTitle(), question, Buttons::YesNo, Icon::Question) ==
-               Answer::Yes;
+        return host_.Ask(ApplicationTitle(), FormatFailureQuestion(name, services_.message),
+                         Buttons::YesNo, Icon::Question) == Answer::Yes;
     }
 
-    QString Message(int number) const {
-        return services_.message ? services_.message(number) : QString();
+    void Report(const FormatFileOutcome& outcome) const {
+        if (services_.onFile) services_.onFile(outcome);
     }
 
     FormatOperation operation_;
     const FormatRunServices& services_;
+    FileMover& mover_;
     UserHost& host_;
     FormatRunResult& result_;
     FormatSources sources_;
@@ -74,6 +95,11 @@ QString FormatRunPattern(int operationIndex, const QString& pattern) {
     return pattern;
 }
 
+QString FormatFailureQuestion(const QString& name, const std::function<QString(int)>& message) {
+    return Message(message, kRenameFailedMessage) + QLatin1Char('(') + name + QLatin1Char(')') +
+           QStringLiteral("\r\r") + Message(message, kGoOnMessage);
+}
+
 FormatRunResult RunFormatName(const FormatRunOptions& options, const FormatRunServices& services,
                               UserHost& host) {
     FormatRunResult result;
@@ -82,22 +108,36 @@ FormatRunResult RunFormatName(const FormatRunOptions& options, const FormatRunSe
     const bool optical =
         services.isOptical ? services.isOptical(options.folder) : IsOpticalPath(options.folder);
     if (optical) {
-        const QString refusal = services.message ? services.message(kRefusalMessage) : QString();
-        host.Ask(ProgramBaseName(), refusal, Buttons::Ok, Icon::None);
+        host.Ask(ProgramBaseName(), Message(services.message, kRefusalMessage), Buttons::Ok,
+                 Icon::None);
         result.outcome = FormatRunResult::Outcome::Refused;
         return result;
     }
 
-    FolderFormatter formatter(FormatOperationFromIndex(options.operationIndex), services, host,
-                              result);
+    // The run's own renames keep the index of taken names current, so a
+    // folder of files that all want one name is numbered without probing
+    // the disk for every earlier number.
+    NameIndex names;
+    DiskFileMover diskMover(RealFileSystemCalls(), &names);
+    FileMover& mover = services.mover != nullptr ? *services.mover : diskMover;
+    FolderFormatter formatter(FormatOperationFromIndex(options.operationIndex), services, mover,
+                              host, result);
+
     if (!options.includeSubfolders) {
         if (services.rememberFolder) services.rememberFolder();
         if (!formatter.Run(options.folder)) result.outcome = FormatRunResult::Outcome::Stopped;
         return result;
     }
 
-    const QStringList folders = services.walkFolders(AddBackslash(options.folder));
-    for (const QString& folder : folders) {
+    DirectoryFolderList directoryList;
+    FolderList& folderList = services.folderList != nullptr ? *services.folderList : directoryList;
+    const FolderWalk walk = GetAllDirs(options.folder, folderList);
+    if (!walk.ok) {
+        result.outcome = FormatRunResult::Outcome::WalkFailed;
+        result.walkError = walk.error;
+        return result;
+    }
+    for (const QString& folder : walk.folders) {
         if (services.enterFolder) services.enterFolder(folder);
         if (!formatter.Run(folder)) {
             result.outcome = FormatRunResult::Outcome::Stopped;

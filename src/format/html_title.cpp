@@ -60,6 +60,8 @@ QString TitleFromPageText(const QString& pageText) {
     return TrimSpaces(RemoveIllegalFileChars(ExtractTitleText(pageText)));
 }
 
-QString GetHtmlTitle(const QString& path) { return TitleFromPageText(ReadTextFile(path)); }
+QString GetHtmlTitle(const QString& path) {
+    return TitleFromPageText(ReadTextFile(path));
+}
 
 }  // namespace quillon

@@ -20,7 +20,7 @@ constexpr char kEndTag[] = "</title>";
 // multi-byte character in the code pages in use, so a match in the bytes is
 // a match in the text.
 class TagMatcher {
-public:
+  public:
     explicit TagMatcher(const char* tag) : tag_(tag), length_(qstrlen(tag)) {}
 
     bool Feed(char byte) {
@@ -36,18 +36,18 @@ public:
         return false;
     }
 
-private:
+  private:
     const char* tag_;
     qsizetype length_;
     qsizetype matched_ = 0;
 };
 
 class FileByteSource : public ByteSource {
-public:
+  public:
     explicit FileByteSource(QFile& file) : file_(file) {}
     qint64 Read(char* buffer, qint64 max) override { return file_.read(buffer, max); }
 
-private:
+  private:
     QFile& file_;
 };
 
@@ -58,8 +58,7 @@ QString Decode(const QByteArray& bytes, const Utf8Check& utf8) {
 
 }  // namespace
 
-QString ReadPageTitlePart(ByteSource& source, const PageReadLimits& limits,
-                          PageReadStats* stats) {
+QString ReadPageTitlePart(ByteSource& source, const PageReadLimits& limits, PageReadStats* stats) {
     PageReadStats counted;
     std::vector<char> buffer(std::max<qint64>(limits.chunkBytes, 1));
     TagMatcher start(kStartTag);

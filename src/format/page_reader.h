@@ -8,7 +8,7 @@ namespace quillon {
 // Where the bytes of a page come from; the file by default, something
 // counted or generated in tests.
 class ByteSource {
-public:
+  public:
     virtual ~ByteSource() = default;
     // Up to `max` bytes into `buffer`: the count read, 0 at the end, -1 on
     // a read error.

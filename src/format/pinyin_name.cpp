@@ -32,7 +32,9 @@ QString PinyinTablePath() {
     return ProgramFolder() + PathSeparator() + QStringLiteral("VuDadoz.dat");
 }
 
-QString MissingPinyinTableTitle() { return QStringLiteral("云笺工坊"); }
+QString MissingPinyinTableTitle() {
+    return QStringLiteral("云笺工坊");
+}
 
 QString MissingPinyinTableText(const QString& tablePath) {
     return QStringLiteral("找不到“") + tablePath + QStringLiteral("”\r\n") +
@@ -60,7 +62,9 @@ std::optional<QString> ReadWholeFile(const QString& path) {
     return FromCodePage(*bytes);
 }
 
-QString DecodePinyinTable(const QByteArray& bytes) { return FromNamedCodePage(bytes, "GB18030"); }
+QString DecodePinyinTable(const QByteArray& bytes) {
+    return FromNamedCodePage(bytes, "GB18030");
+}
 
 QString FinishPinyinName(const QString& joined) {
     QString result = joined;

@@ -38,7 +38,7 @@ QString DecodePinyinTable(const QByteArray& bytes);
 // file at one path. Checks that the file exists at every call, but reads and
 // indexes it only when it changed.
 class PinyinNamer {
-public:
+  public:
     explicit PinyinNamer(QString tablePath, TableFileReader read = {});
 
     // The converted text; nullopt when the table file is missing, after the
@@ -49,7 +49,7 @@ public:
     const QString& tablePath() const { return tablePath_; }
     const PinyinTableCache& cache() const { return cache_; }
 
-private:
+  private:
     QString tablePath_;
     PinyinTableCache cache_;
 };

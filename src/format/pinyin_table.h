@@ -14,7 +14,7 @@ namespace quillon {
 // end, within the ten characters that begin there (a character, at most
 // seven letters, CR and LF).
 class PinyinTable {
-public:
+  public:
     PinyinTable() = default;
     explicit PinyinTable(const QString& tableText);
 
@@ -23,7 +23,7 @@ public:
 
     qsizetype size() const { return readings_.size(); }
 
-private:
+  private:
     QHash<char16_t, QString> readings_;
 };
 
@@ -34,7 +34,7 @@ using TableFileReader = std::function<std::optional<QByteArray>(const QString& p
 // again only when its size or its time stamps changed, so that converting
 // thousands of names reads the table once.
 class PinyinTableCache {
-public:
+  public:
     // `read` defaults to reading the file from disk.
     explicit PinyinTableCache(TableFileReader read = {});
 
@@ -45,7 +45,7 @@ public:
     // How often the file's content has been read (for the benchmark and tests).
     int reads() const { return reads_; }
 
-private:
+  private:
     struct Stamp {
         QString path;
         qint64 size = -1;
