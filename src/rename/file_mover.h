@@ -63,6 +63,21 @@ class DiskFileMover : public FileMover {
     NameIndex* index_;
 };
 
+// The mover of a run: the disk, with the names of the folders it writes into
+// held in memory, so numbered names are found without probing every number.
+class IndexedDiskFileMover : public FileMover {
+  public:
+    explicit IndexedDiskFileMover(FileSystemCalls& calls = RealFileSystemCalls())
+        : mover_(calls, &index_) {}
+    RenameResult Move(const QString& oldPath, const QString& newPath) override {
+        return mover_.Move(oldPath, newPath);
+    }
+
+  private:
+    NameIndex index_;
+    DiskFileMover mover_;
+};
+
 // A move in memory: the names of the index are the folder. It answers what a
 // disk run would do when nothing else touches the folders, numbered names
 // included, and changes nothing on disk.

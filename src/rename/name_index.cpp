@@ -137,7 +137,15 @@ void NameIndex::Lower(const QString& base, qint64 index) {
 
 QString NameIndex::FirstFree(const QString& wanted, const QString& vacating) {
     const VariantShape shape = ShapeOf(wanted);
-    for (qint64 number = takenRun_.value(wanted, 0); number <= INT_MAX; ++number) {
+    const qint64 start = takenRun_.value(wanted, 0);
+    // Below the known run of taken variants only the file's own name can be
+    // free.
+    if (start > 0 && !vacating.isEmpty()) {
+        QString base;
+        const qint64 own = vacating == wanted ? 0 : ParseVariant(vacating, &base);
+        if (vacating == wanted || (base == wanted && own < start)) return vacating;
+    }
+    for (qint64 number = start; number <= INT_MAX; ++number) {
         const QString candidate = Variant(wanted, shape, number);
         if (candidate == vacating || !Taken(candidate)) {
             if (number > 0) takenRun_[wanted] = number;

@@ -1,0 +1,184 @@
+#include "cli/cli_options.h"
+
+#include <optional>
+
+namespace quillon::cli {
+namespace {
+
+template <typename Choice>
+struct Named {
+    const char* name;
+    Choice value;
+};
+
+template <typename Choice, size_t N>
+std::optional<Choice> Pick(const Named<Choice> (&choices)[N], const QString& text) {
+    for (const auto& choice : choices) {
+        if (text == QLatin1String(choice.name)) return choice.value;
+    }
+    return std::nullopt;
+}
+
+template <typename Choice, size_t N>
+QString ChoiceList(const Named<Choice> (&choices)[N]) {
+    QStringList names;
+    for (const auto& choice : choices) names.append(QLatin1String(choice.name));
+    return names.join(QLatin1Char('|'));
+}
+
+constexpr Named<WhatToChange> kWhat[] = {{"prefix", WhatToChange::Prefix},
+                                         {"suffix", WhatToChange::Suffix},
+                                         {"whole", WhatToChange::Whole}};
+constexpr Named<PrefixMode> kPrefixModes[] = {{"replace", PrefixMode::Replace},
+                                              {"before", PrefixMode::Before},
+                                              {"after", PrefixMode::After},
+                                              {"delete", PrefixMode::Delete}};
+constexpr Named<SuffixMode> kSuffixModes[] = {
+    {"replace", SuffixMode::Replace}, {"before", SuffixMode::Before}, {"after", SuffixMode::After}};
+constexpr Named<OnError> kOnError[] = {{"continue", OnError::Continue}, {"stop", OnError::Stop}};
+
+const QStringList kValueOptions = {QStringLiteral("--pattern"),     QStringLiteral("--what"),
+                                   QStringLiteral("--prefix-mode"), QStringLiteral("--suffix-mode"),
+                                   QStringLiteral("--new-prefix"),  QStringLiteral("--new-suffix"),
+                                   QStringLiteral("--increment"),   QStringLiteral("--on-error")};
+
+template <typename Choice, size_t N>
+QString SetChoice(Choice* target, const Named<Choice> (&choices)[N], const QString& option,
+                  const QString& value) {
+    const std::optional<Choice> picked = Pick(choices, value);
+    if (!picked) {
+        return QStringLiteral("%1: unknown value \"%2\" (expected %3)")
+            .arg(option, value, ChoiceList(choices));
+    }
+    *target = *picked;
+    return {};
+}
+
+QString Apply(CliOptions& options, const QString& option, const QString& value) {
+    RenameOptions& rename = options.rename;
+    if (option == QLatin1String("--pattern")) {
+        options.pattern = value;
+    } else if (option == QLatin1String("--what")) {
+        return SetChoice(&rename.what, kWhat, option, value);
+    } else if (option == QLatin1String("--prefix-mode")) {
+        return SetChoice(&rename.prefixMode, kPrefixModes, option, value);
+    } else if (option == QLatin1String("--suffix-mode")) {
+        return SetChoice(&rename.suffixMode, kSuffixModes, option, value);
+    } else if (option == QLatin1String("--new-prefix")) {
+        rename.newPrefix = value;
+    } else if (option == QLatin1String("--new-suffix")) {
+        rename.newSuffix = value;
+    } else if (option == QLatin1String("--increment")) {
+        rename.incrementText = value;
+    } else if (option == QLatin1String("--on-error")) {
+        return SetChoice(&options.onError, kOnError, option, value);
+    }
+    return {};
+}
+
+}  // namespace
+
+ParsedArguments ParseArguments(const QStringList& arguments) {
+    ParsedArguments parsed;
+    CliOptions& options = parsed.options;
+    QStringList folders;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (optionsEnded || !argument.startsWith(QLatin1String("--"))) {
+            if (!optionsEnded && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
+                parsed.error = QStringLiteral("unknown option \"%1\"").arg(argument);
+                return parsed;
+            }
+            folders.append(argument);
+            continue;
+        }
+        if (argument == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        QString name = argument;
+        std::optional<QString> value;
+        if (const qsizetype equals = argument.indexOf(QLatin1Char('=')); equals > 0) {
+            name = argument.left(equals);
+            value = argument.mid(equals + 1);
+        }
+        if (kValueOptions.contains(name)) {
+            if (!value) {
+                if (i + 1 >= arguments.size()) {
+                    parsed.error = QStringLiteral("%1 needs a value").arg(name);
+                    return parsed;
+                }
+                value = arguments[++i];
+            }
+            parsed.error = Apply(options, name, *value);
+            if (!parsed.error.isEmpty()) return parsed;
+            continue;
+        }
+        if (value) {
+            parsed.error = QStringLiteral("%1 takes no value").arg(name);
+            return parsed;
+        }
+        if (name == QLatin1String("--no-counter")) {
+            options.rename.noCounter = true;
+        } else if (name == QLatin1String("--subfolders")) {
+            options.rename.subfolders = true;
+        } else if (name == QLatin1String("--dry-run")) {
+            options.dryRun = true;
+        } else if (name == QLatin1String("--help")) {
+            options.help = true;
+        } else {
+            parsed.error = QStringLiteral("unknown option \"%1\"").arg(name);
+            return parsed;
+        }
+    }
+    if (options.help) return parsed;
+    if (folders.isEmpty()) {
+        parsed.error = QStringLiteral("no FOLDER given");
+    } else if (folders.size() > 1) {
+        parsed.error = QStringLiteral("one FOLDER only, got \"%1\"").arg(folders.join("\", \""));
+    } else if (folders.first().isEmpty()) {
+        parsed.error = QStringLiteral("FOLDER is empty");
+    } else {
+        options.folder = folders.first();
+    }
+    return parsed;
+}
+
+QString HelpText() {
+    return QStringLiteral(
+        "Usage: quillon-cli [OPTION]... FOLDER\n"
+        "Renames the files of FOLDER that match a pattern, by the rules of the Quillon window.\n"
+        "A name that is taken is never overwritten: the file gets the first free\n"
+        "numbered variant, \"name(1).ext\", \"name(2).ext\" and so on.\n"
+        "\n"
+        "  --pattern P        files to rename: wildcard items separated by \";\", \"*\" and "
+        "\"?\",\n"
+        "                     any letter case; \"*.*\" takes every file (default \"*.*\")\n"
+        "  --what W           what to change: prefix (the part before the last dot),\n"
+        "                     suffix (the part after it) or whole (default suffix)\n"
+        "  --prefix-mode M    replace the old prefix, put the new prefix before or after\n"
+        "                     it, or delete its characters from it:\n"
+        "                     replace|before|after|delete (default before)\n"
+        "  --suffix-mode M    replace the old suffix, or put the new one before or after\n"
+        "                     it: replace|before|after (default after)\n"
+        "  --new-prefix TEXT  the new prefix (default empty)\n"
+        "  --new-suffix TEXT  the new suffix, without a dot (default empty)\n"
+        "  --increment TEXT   the counter step as typed in the window's increment box;\n"
+        "                     absent or empty counts by one, but the counter then shows in\n"
+        "                     prefix-only names only with the replace mode\n"
+        "  --no-counter       no counter in the new names\n"
+        "  --subfolders       also rename in every folder below FOLDER, each folder with\n"
+        "                     its own counter\n"
+        "  --on-error A       when a file cannot be renamed: continue with the next file,\n"
+        "                     or stop the current folder: continue|stop (default continue)\n"
+        "  --dry-run          print what would be done and change nothing\n"
+        "  --help             show this text\n"
+        "\n"
+        "Prints one line per file: \"OLD -> NEW\", or \"OLD -> NEW: failed: REASON\",\n"
+        "with paths relative to FOLDER.\n"
+        "Exit status: 0 when every rename succeeded, 1 when any failed, 2 for bad\n"
+        "arguments or a folder that is refused (the system folders, an optical medium).\n");
+}
+
+}  // namespace quillon::cli

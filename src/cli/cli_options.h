@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "rename/rename_options.h"
+
+namespace quillon::cli {
+
+enum class OnError { Continue, Stop };
+
+struct CliOptions {
+    RenameOptions rename;
+    QString pattern = QStringLiteral("*.*");
+    OnError onError = OnError::Continue;
+    bool dryRun = false;
+    bool help = false;
+    QString folder;
+};
+
+struct ParsedArguments {
+    CliOptions options;
+    QString error;  // empty when the arguments are usable
+};
+
+// The arguments after the program name.
+ParsedArguments ParseArguments(const QStringList& arguments);
+
+QString HelpText();
+
+}  // namespace quillon::cli

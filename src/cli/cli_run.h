@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "cli/cli_options.h"
+
+namespace quillon::cli {
+
+enum ExitStatus { kAllRenamed = 0, kSomeFailed = 1, kRefused = 2 };
+
+// Where the run writes: one line per file to `out`, messages to `err`.
+struct Output {
+    std::function<void(const QString& line)> out;
+    std::function<void(const QString& message)> err;
+};
+
+// Why the run must not start in this folder, or empty when it may.
+QString RefusalOf(const QString& folder);
+
+// Renames (or, for a dry run, plans) the files of the folder or tree.
+ExitStatus RunRename(const CliOptions& options, const Output& output);
+
+}  // namespace quillon::cli

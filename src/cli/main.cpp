@@ -1,0 +1,45 @@
+#include <QFile>
+#include <QStringList>
+#include <cstdio>
+
+#include "cli/cli_options.h"
+#include "cli/cli_run.h"
+
+namespace {
+
+void Write(std::FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, bytes.size(), stream);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    using namespace quillon::cli;
+    static char outBuffer[1 << 16];
+    std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
+
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments.append(QFile::decodeName(argv[i]));
+
+    const Output output{
+        [](const QString& line) { Write(stdout, line + QLatin1Char('\n')); },
+        [](const QString& message) {
+            std::fflush(stdout);
+            Write(stderr, QStringLiteral("quillon-cli: ") + message + QLatin1Char('\n'));
+        },
+    };
+
+    const ParsedArguments parsed = ParseArguments(arguments);
+    if (!parsed.error.isEmpty()) {
+        output.err(parsed.error + QStringLiteral(" (see quillon-cli --help)"));
+        return kRefused;
+    }
+    if (parsed.options.help) {
+        Write(stdout, HelpText());
+        return kAllRenamed;
+    }
+    const int status = RunRename(parsed.options, output);
+    std::fflush(stdout);
+    return status;
+}

@@ -1,0 +1,189 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QFileInfo>
+#include <vector>
+
+#include "composition_cases.h"
+#include "qt_print.h"
+#include "temp_tree.h"
+
+namespace quillon {
+namespace {
+
+struct CliRun {
+    int status = -1;
+    QString out;
+    QString err;
+    QStringList lines() const { return out.split('\n', Qt::SkipEmptyParts); }
+};
+
+// The command-line program sits next to this test program.
+QString CliPath() {
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', 0, -2) +
+           QStringLiteral("/quillon-cli");
+}
+
+CliRun RunCli(const QStringList& arguments) {
+    testing::TempTree capture;
+    const QByteArray outPath = QFile::encodeName(capture.Path("out"));
+    const QByteArray errPath = QFile::encodeName(capture.Path("err"));
+    std::vector<QByteArray> storage{QFile::encodeName(CliPath())};
+    for (const QString& argument : arguments) storage.push_back(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    for (QByteArray& item : storage) argv.push_back(item.data());
+    argv.push_back(nullptr);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(open(outPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+        dup2(open(errPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    CliRun run;
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = QString::fromUtf8(capture.Read("out"));
+    run.err = QString::fromUtf8(capture.Read("err"));
+    return run;
+}
+
+QStringList OptionArguments(const testing::CompositionCase& c) {
+    static const char* what[] = {"prefix", "suffix", "whole"};
+    static const char* prefixModes[] = {"replace", "before", "after", "delete"};
+    static const char* suffixModes[] = {"replace", "before", "after"};
+    QStringList arguments{"--what",        what[int(c.what)],
+                          "--prefix-mode", prefixModes[int(c.prefixMode)],
+                          "--suffix-mode", suffixModes[int(c.suffixMode)],
+                          "--new-prefix",  QString::fromUtf8(c.newPrefix),
+                          "--new-suffix",  QString::fromUtf8(c.newSuffix)};
+    if (*c.increment) arguments << "--increment" << QString::fromUtf8(c.increment);
+    if (c.noCounter) arguments << "--no-counter";
+    return arguments;
+}
+
+class CliCompositionTest : public ::testing::TestWithParam<testing::CompositionCase> {};
+
+// Every rule of the table, on real files: the file is the third of twelve.
+TEST_P(CliCompositionTest, RenamesRealFilesByTheRules) {
+    const testing::CompositionCase& c = GetParam();
+    testing::TempTree tree;
+    for (const QString& name : testing::CompanionNames()) tree.Write(name, name.toUtf8());
+    tree.Write(QString::fromUtf8(c.oldName), "the file");
+    const CliRun run = RunCli(OptionArguments(c) << tree.Path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    const QString line = QString::fromUtf8(c.oldName) + " -> " + QString::fromUtf8(c.expected);
+    EXPECT_TRUE(run.lines().contains(line)) << run.out;
+    EXPECT_EQ(tree.Read(QString::fromUtf8(c.expected)), "the file");
+    EXPECT_EQ(tree.Names().size(), 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, CliCompositionTest,
+                         ::testing::ValuesIn(testing::kCompositionCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(Cli, DryRunPrintsTheSameLinesAndChangesNothing) {
+    testing::TempTree tree;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "trip.jpg", "trip(2).jpg"}) {
+        tree.Write(name, name);
+    }
+    tree.MakeFolder("sub");
+    tree.Write("sub/d.jpg");
+    const QStringList arguments{"--what",       "prefix",       "--prefix-mode",
+                                "replace",      "--new-prefix", "trip",
+                                "--no-counter", "--subfolders", tree.Path()};
+    const QStringList before = tree.Names();
+    const CliRun dry = RunCli(QStringList{"--dry-run"} + arguments);
+    EXPECT_EQ(tree.Names(), before);
+    const CliRun real = RunCli(arguments);
+    EXPECT_EQ(dry.status, 0);
+    EXPECT_EQ(real.status, 0);
+    EXPECT_EQ(dry.out, real.out);
+    EXPECT_EQ(real.lines(), QStringList({"a.jpg -> trip(1).jpg", "b.jpg -> trip(3).jpg",
+                                         "c.jpg -> trip(4).jpg", "trip(2).jpg -> trip(2).jpg",
+                                         "trip.jpg -> trip.jpg", "sub/d.jpg -> sub/trip.jpg"}));
+    EXPECT_EQ(tree.Read("trip.jpg"), "trip.jpg");
+}
+
+TEST(Cli, NeverOverwritesAFileOutsideThePattern) {
+    testing::TempTree tree;
+    tree.Write("keep.txt", "kept");
+    tree.Write("a.dat", "a");
+    tree.Write("b.dat", "b");
+    const CliRun run = RunCli({"--pattern", "*.dat", "--what", "whole", "--prefix-mode", "replace",
+                               "--suffix-mode", "replace", "--new-prefix", "keep", "--new-suffix",
+                               "txt", "--no-counter", tree.Path()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(tree.Names(), QStringList({"keep(1).txt", "keep(2).txt", "keep.txt"}));
+    EXPECT_EQ(tree.Read("keep.txt"), "kept");
+}
+
+TEST(Cli, CountersRestartInEveryFolder) {
+    testing::TempTree tree;
+    for (int i = 0; i < 10; ++i) tree.Write(QStringLiteral("f%1.txt").arg(i));
+    tree.MakeFolder("sub");
+    tree.Write("sub/g.txt");
+    const CliRun run = RunCli({"--what", "prefix", "--prefix-mode", "replace", "--new-prefix", "n",
+                               "--increment", "1", "--subfolders", tree.Path()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(tree.Has("n01.txt"));
+    EXPECT_TRUE(tree.Has("n10.txt"));
+    EXPECT_EQ(tree.Names("sub"), QStringList({"n1.txt"}));
+}
+
+TEST(Cli, StopOnErrorStopsTheCurrentFolderOnly) {
+    testing::TempTree tree;
+    tree.Write("a.txt");
+    tree.Write("b.txt");
+    tree.MakeFolder("sub");
+    tree.Write("sub/c.txt");
+    tree.Write("sub/d.txt");
+    const CliRun run = RunCli({"--what", "prefix", "--prefix-mode", "replace", "--new-prefix", "x/",
+                               "--on-error", "stop", "--subfolders", tree.Path()});
+    EXPECT_EQ(run.status, 1);
+    const QStringList lines = run.lines();
+    ASSERT_EQ(lines.size(), 2) << run.out;
+    EXPECT_TRUE(lines[0].startsWith("a.txt -> x/1.txt: failed: ")) << lines[0];
+    EXPECT_TRUE(lines[1].startsWith("sub/c.txt -> sub/x/1.txt: failed: ")) << lines[1];
+    EXPECT_EQ(tree.Names(), QStringList({"a.txt", "b.txt", "sub"}));
+}
+
+TEST(Cli, BadArgumentsAndRefusedFoldersExitWithTwo) {
+    testing::TempTree tree;
+    struct Row {
+        QStringList arguments;
+        const char* named;
+    } rows[] = {
+        {{"--what", "middle", tree.Path()}, "middle"},
+        {{"--colour", tree.Path()}, "--colour"},
+        {{"--increment"}, "--increment"},
+        {{}, "FOLDER"},
+        {{tree.Path(), tree.Path()}, "one FOLDER"},
+        {{tree.Path("missing")}, "missing"},
+        {{"/etc"}, "/etc"},
+        {{"/usr/bin/"}, "/usr/bin"},
+    };
+    for (const Row& row : rows) {
+        const CliRun run = RunCli(row.arguments);
+        EXPECT_EQ(run.status, 2) << row.arguments.join(' ');
+        EXPECT_TRUE(run.err.contains(row.named)) << run.err;
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+}
+
+TEST(Cli, HelpDescribesEveryOption) {
+    const CliRun run = RunCli({"--help"});
+    EXPECT_EQ(run.status, 0);
+    for (const char* option :
+         {"--pattern", "--what", "--prefix-mode", "--suffix-mode", "--new-prefix", "--new-suffix",
+          "--increment", "--no-counter", "--subfolders", "--on-error", "--dry-run", "--help"}) {
+        EXPECT_TRUE(run.out.contains(option)) << option;
+    }
+}
+
+}  // namespace
+}  // namespace quillon

@@ -1,0 +1,105 @@
+#include "rename/file_filter.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "qt_print.h"
+#include "temp_tree.h"
+
+namespace quillon {
+namespace {
+
+TEST(FilePattern, MatchesTheWholeNameInAnyCase) {
+    struct Row {
+        const char* pattern;
+        const char* name;
+        bool matches;
+    } rows[] = {
+        {"*.jpg;*.jpeg;", "photo.jpg", true},
+        {"*.jpg;*.jpeg;", "photo.JPEG", true},
+        {"*.jpg;*.jpeg;", "photo.jpg.txt", false},
+        {"*.*", "README", true},
+        {"*.*", ".hidden", true},
+        {"*.txt", "notes.TXT", true},
+        {"*.txt", "txt", false},
+        {"a?c.txt", "abc.txt", true},
+        {"a?c.txt", "ac.txt", false},
+        {"a?c.txt", "a中c.txt", true},
+        {"*", "anything.at.all", true},
+        {"*.", "trailing.", true},
+        {"*a*b*", "xaxxbx", true},
+        {"*a*b*", "xbxxax", false},
+        {";;", "file.txt", false},
+        {"", "file.txt", false},
+        {"*.ÄBC", "x.äbc", true},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(FilePattern(QString::fromUtf8(row.pattern)).Matches(QString::fromUtf8(row.name)),
+                  row.matches)
+            << row.pattern << " / " << row.name;
+    }
+}
+
+TEST(NameOrderLess, IgnoresCaseButNeverTies) {
+    QStringList names{"b.txt", "B.txt", "a.txt", "A.TXT", "c.txt"};
+    std::sort(names.begin(), names.end(), NameOrderLess);
+    EXPECT_EQ(names, QStringList({"A.TXT", "a.txt", "B.txt", "b.txt", "c.txt"}));
+}
+
+class FileFilterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* name : {"b.txt", "A.txt", "a.txt", ".hidden.txt", "noext", "c.dat"}) {
+            tree.Write(QString::fromUtf8(name));
+        }
+        tree.MakeFolder("folder.txt");
+        symlink(".", tree.Path("linkdir.txt").toUtf8().constData());
+        symlink("b.txt", tree.Path("linkfile.txt").toUtf8().constData());
+        symlink("missing", tree.Path("dangling.txt").toUtf8().constData());
+        mkfifo(tree.Path("pipe.txt").toUtf8().constData(), 0600);
+    }
+    testing::TempTree tree;
+};
+
+TEST_F(FileFilterTest, ListsFilesAndLinksToFilesOnly) {
+    FileFilter filter(tree.Path(), "*.txt");
+    EXPECT_EQ(filter.Entries(), QStringList({".hidden.txt", "A.txt", "a.txt", "b.txt",
+                                             "dangling.txt", "linkfile.txt"}));
+    EXPECT_TRUE(filter.Error().isEmpty());
+}
+
+TEST_F(FileFilterTest, EveryNamePatternTakesNamesWithoutDot) {
+    FileFilter filter(tree.Path(), "*.*");
+    EXPECT_TRUE(filter.Entries().contains("noext"));
+    EXPECT_TRUE(filter.Entries().contains("c.dat"));
+}
+
+TEST_F(FileFilterTest, IsASnapshotUntilRefreshed) {
+    FileFilter filter(tree.Path(), "*.txt");
+    tree.Write("new.txt");
+    EXPECT_FALSE(filter.Entries().contains("new.txt"));
+    filter.Refresh();
+    EXPECT_TRUE(filter.Entries().contains("new.txt"));
+    filter.SetPattern("*.dat");
+    EXPECT_EQ(filter.Entries(), QStringList({"c.dat"}));
+}
+
+TEST_F(FileFilterTest, LeavesOutNamesThatAreNotText) {
+    const QByteArray raw = QFile::encodeName(tree.Path()) + "/bad\xff.txt";
+    FILE* file = fopen(raw.constData(), "w");
+    ASSERT_NE(file, nullptr);
+    fclose(file);
+    FileFilter filter(tree.Path(), "*.txt");
+    for (const QString& name : filter.Entries()) EXPECT_FALSE(name.startsWith("bad")) << name;
+    EXPECT_EQ(access(raw.constData(), F_OK), 0);
+}
+
+TEST(FileFilter, UnreadableFolderListsNothingAndSaysWhy) {
+    FileFilter filter("/nonexistent/quillon", "*.*");
+    EXPECT_EQ(filter.Count(), 0);
+    EXPECT_FALSE(filter.Error().isEmpty());
+}
+
+}  // namespace
+}  // namespace quillon

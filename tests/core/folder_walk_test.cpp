@@ -1,0 +1,87 @@
+#include "rename/folder_walk.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "qt_print.h"
+#include "temp_tree.h"
+
+namespace quillon {
+namespace {
+
+TEST(GetAllDirs, WalksBreadthFirstByLevels) {
+    testing::TempTree tree;
+    for (const char* folder : {"Spring/Jan", "Spring/Feb", "Summer/Jul"}) {
+        tree.MakeFolder(folder);
+    }
+    tree.Write("Spring/file.txt");
+    DirectoryFolderList list;
+    const FolderWalk walk = GetAllDirs(tree.Path(), list);
+    ASSERT_TRUE(walk.ok) << walk.error.toStdString();
+    const QString root = tree.Path() + '/';
+    EXPECT_EQ(walk.folders,
+              QStringList({root, root + "Spring", root + "Summer", root + "Spring/Feb",
+                           root + "Spring/Jan", root + "Summer/Jul"}));
+}
+
+TEST(GetAllDirs, FolderWithoutSubfoldersGivesItselfWithSeparator) {
+    testing::TempTree tree;
+    DirectoryFolderList list;
+    const FolderWalk walk = GetAllDirs(tree.Path() + '/', list);
+    EXPECT_EQ(walk.folders, QStringList({tree.Path() + '/'}));
+}
+
+TEST(GetAllDirs, NeverFollowsALinkToAFolder) {
+    testing::TempTree tree;
+    tree.MakeFolder("a");
+    symlink("..", tree.Path("a/up").toUtf8().constData());
+    symlink(".", tree.Path("self").toUtf8().constData());
+    DirectoryFolderList list;
+    const FolderWalk walk = GetAllDirs(tree.Path(), list);
+    EXPECT_EQ(walk.folders, QStringList({tree.Path() + '/', tree.Path("a")}));
+}
+
+TEST(GetAllDirs, WalksTwentyLevelsButFailsOnTwentyOne) {
+    testing::TempTree tree;
+    QString chain;
+    for (int level = 1; level <= 20; ++level) chain += QStringLiteral("d%1/").arg(level);
+    tree.MakeFolder(chain);
+    DirectoryFolderList list;
+    const FolderWalk deep = GetAllDirs(tree.Path(), list);
+    EXPECT_TRUE(deep.ok);
+    EXPECT_EQ(deep.folders.size(), 21);
+
+    tree.MakeFolder(chain + "d21");
+    const FolderWalk tooDeep = GetAllDirs(tree.Path(), list);
+    EXPECT_FALSE(tooDeep.ok);
+    EXPECT_TRUE(tooDeep.folders.isEmpty());
+    EXPECT_FALSE(tooDeep.error.isEmpty());
+}
+
+// A list over an in-memory tree that cannot read one of its folders.
+class BrokenFolderList : public FolderList {
+  public:
+    bool SetPath(const QString& folder) override {
+        path_ = folder;
+        return Refresh();
+    }
+    bool Refresh() override { return !path_.endsWith("locked"); }
+    int SubfolderCount() const override { return path_ == "/r/" ? 2 : 0; }
+    QString Subfolder(int index) const override { return index == 0 ? "/r/a" : "/r/locked"; }
+    QString Error() const override { return "Permission denied"; }
+
+  private:
+    QString path_;
+};
+
+TEST(GetAllDirs, AnUnreadableFolderFailsTheWholeWalk) {
+    BrokenFolderList list;
+    const FolderWalk walk = GetAllDirs("/r", list);
+    EXPECT_FALSE(walk.ok);
+    EXPECT_TRUE(walk.folders.isEmpty());
+    EXPECT_EQ(walk.failedFolder, "/r/locked");
+    EXPECT_TRUE(walk.error.contains("Permission denied"));
+}
+
+}  // namespace
+}  // namespace quillon

@@ -1,0 +1,52 @@
+#include "rename/name_composition.h"
+
+#include <gtest/gtest.h>
+
+#include "composition_cases.h"
+#include "qt_print.h"
+#include "rename/counter.h"
+#include "rename/name_parts.h"
+
+namespace quillon {
+namespace {
+
+using testing::CompositionCase;
+using testing::kCompositionCases;
+
+class ComposeNewNameTest : public ::testing::TestWithParam<CompositionCase> {};
+
+// The counter runs as in a folder of twelve files, up to the third.
+TEST_P(ComposeNewNameTest, GivesTheNameOfTheRules) {
+    const CompositionCase& c = GetParam();
+    const RenameOptions options = testing::OptionsOf(c);
+    FolderCounter counter(options, IncrementValue(options.incrementText), 12);
+    counter.Next();
+    counter.Next();
+    EXPECT_EQ(ComposeNewName(QString::fromUtf8(c.oldName), options, counter.Next()),
+              QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ComposeNewNameTest, ::testing::ValuesIn(kCompositionCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(SplitName, CutsAtTheLastDot) {
+    struct Row {
+        const char* name;
+        const char* prefix;
+        const char* suffixPart;
+    } rows[] = {
+        {"holiday.jpg", "holiday", ".jpg"},
+        {"archive.tar.gz", "archive.tar", ".gz"},
+        {"README", "README", ""},
+        {".profile", "", ".profile"},
+        {"ends.", "ends", "."},
+    };
+    for (const Row& row : rows) {
+        const NameParts parts = SplitName(QString::fromUtf8(row.name));
+        EXPECT_EQ(parts.prefix, QString::fromUtf8(row.prefix)) << row.name;
+        EXPECT_EQ(parts.suffixPart, QString::fromUtf8(row.suffixPart)) << row.name;
+    }
+}
+
+}  // namespace
+}  // namespace quillon

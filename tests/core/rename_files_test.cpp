@@ -1,0 +1,183 @@
+#include "rename/rename_files.h"
+
+#include <gtest/gtest.h>
+
+#include "qt_print.h"
+#include "rename/counter.h"
+#include "rename/file_filter.h"
+#include "rename/folder_simulation.h"
+#include "temp_tree.h"
+
+namespace quillon {
+namespace {
+
+// Answers the failure question from a script and counts what it was asked.
+class RecordingHost : public UserHost {
+  public:
+    explicit RecordingHost(Answer answer) : answer_(answer) {}
+    Answer Ask(const QString& title, const QString& text, Buttons buttons, Icon icon) override {
+        questions.append(text);
+        EXPECT_EQ(title, "Quillon");
+        EXPECT_EQ(buttons, Buttons::YesNo);
+        EXPECT_EQ(icon, Icon::Question);
+        return answer_;
+    }
+    void ProcessEvents() override { ++events; }
+
+    QStringList questions;
+    int events = 0;
+
+  private:
+    Answer answer_;
+};
+
+// The disk, except that one file refuses to move.
+class RefusingMover : public FileMover {
+  public:
+    explicit RefusingMover(QString refused) : refused_(std::move(refused)) {}
+    RenameResult Move(const QString& oldPath, const QString& newPath) override {
+        if (oldPath.endsWith(refused_)) {
+            RenameResult result;
+            result.error = "Permission denied";
+            return result;
+        }
+        return disk_.Move(oldPath, newPath);
+    }
+
+  private:
+    QString refused_;
+    IndexedDiskFileMover disk_;
+};
+
+class RenameFilesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) tree.Write(name, name);
+        options.what = WhatToChange::Prefix;
+        options.prefixMode = PrefixMode::Replace;
+        options.newPrefix = "n";
+        options.incrementText = "1";
+    }
+    FolderOutcome Run(FileMover& mover, UserHost& host, const QString& target = {}) {
+        RenameContext context{mover, host};
+        const QStringList names = FileFilter(tree.Path(), "*.txt").Entries();
+        return RenameFiles(names, tree.Path(), options, IncrementValue(options.incrementText),
+                           target, context);
+    }
+    testing::TempTree tree;
+    RenameOptions options;
+};
+
+TEST_F(RenameFilesTest, RenamesInListOrderAndLetsEventsRunOncePerFile) {
+    IndexedDiskFileMover mover;
+    RecordingHost host(Answer::Yes);
+    const FolderOutcome outcome = Run(mover, host);
+    EXPECT_EQ(tree.Names(), QStringList({"n1.txt", "n2.txt", "n3.txt", "n4.txt"}));
+    EXPECT_EQ(tree.Read("n3.txt"), "c.txt");
+    EXPECT_EQ(outcome.failures, 0);
+    EXPECT_EQ(host.events, 4);
+    EXPECT_TRUE(host.questions.isEmpty());
+}
+
+TEST_F(RenameFilesTest, YesToTheFailureQuestionGoesOn) {
+    RefusingMover mover("/b.txt");
+    RecordingHost host(Answer::Yes);
+    const FolderOutcome outcome = Run(mover, host);
+    EXPECT_EQ(tree.Names(), QStringList({"b.txt", "n1.txt", "n3.txt", "n4.txt"}));
+    EXPECT_EQ(outcome.failures, 1);
+    EXPECT_FALSE(outcome.stopped);
+    ASSERT_EQ(host.questions.size(), 1);
+    EXPECT_TRUE(host.questions[0].contains("b.txt -> n2.txt")) << host.questions[0];
+    EXPECT_TRUE(host.questions[0].contains("Permission denied"));
+    EXPECT_EQ(host.events, 4);
+}
+
+TEST_F(RenameFilesTest, NoToTheFailureQuestionLeavesTheRestOfTheFolder) {
+    RefusingMover mover("/b.txt");
+    RecordingHost host(Answer::No);
+    const FolderOutcome outcome = Run(mover, host);
+    EXPECT_EQ(tree.Names(), QStringList({"b.txt", "c.txt", "d.txt", "n1.txt"}));
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.files.size(), 2);
+    EXPECT_EQ(host.events, 1);
+}
+
+TEST_F(RenameFilesTest, NameWithASlashFailsWithoutLeavingTheFolder) {
+    tree.MakeFolder("x");
+    options.newPrefix = "x/";
+    IndexedDiskFileMover mover;
+    RecordingHost host(Answer::Yes);
+    const FolderOutcome outcome = Run(mover, host);
+    EXPECT_EQ(outcome.failures, 4);
+    EXPECT_TRUE(tree.Names("x").isEmpty());
+    EXPECT_EQ(tree.Names(), QStringList({"a.txt", "b.txt", "c.txt", "d.txt", "x"}));
+}
+
+TEST_F(RenameFilesTest, EachCallHasItsOwnCounter) {
+    IndexedDiskFileMover mover;
+    RecordingHost host(Answer::Yes);
+    tree.MakeFolder("sub");
+    tree.Write("sub/z.txt");
+    Run(mover, host);
+    RenameContext context{mover, host};
+    RenameFiles({"z.txt"}, tree.Path("sub"), options, 1, {}, context);
+    EXPECT_EQ(tree.Names("sub"), QStringList({"n1.txt"}));
+}
+
+TEST_F(RenameFilesTest, NameOfAFileStillWaitingIsAClash) {
+    options.newPrefix = "c";
+    options.noCounter = true;
+    IndexedDiskFileMover mover;
+    RecordingHost host(Answer::Yes);
+    Run(mover, host);
+    // a and b find c.txt still there; c keeps its name; d takes the next free one.
+    EXPECT_EQ(tree.Names(), QStringList({"c(1).txt", "c(2).txt", "c(3).txt", "c.txt"}));
+    EXPECT_EQ(tree.Read("c.txt"), "c.txt");
+    EXPECT_EQ(tree.Read("c(1).txt"), "a.txt");
+    EXPECT_EQ(tree.Read("c(3).txt"), "d.txt");
+}
+
+TEST_F(RenameFilesTest, TargetFolderReceivesTheFiles) {
+    tree.MakeFolder("out");
+    IndexedDiskFileMover mover;
+    RecordingHost host(Answer::Yes);
+    Run(mover, host, tree.Path("out"));
+    EXPECT_EQ(tree.Names("out"), QStringList({"n1.txt", "n2.txt", "n3.txt", "n4.txt"}));
+}
+
+TEST_F(RenameFilesTest, PlanGivesTheNamesOfTheRealRunAndTouchesNothing) {
+    tree.Write("n.txt", "taken");
+    tree.Write("n(2).txt", "taken");
+    options.noCounter = true;
+    const QStringList names = FileFilter(tree.Path(), "*.txt").Entries();
+    const QStringList before = tree.Names();
+    const QList<FileOutcome> plan = PlanRenameFiles(names, tree.Path(), options);
+    EXPECT_EQ(tree.Names(), before);
+
+    IndexedDiskFileMover mover;
+    RecordingHost host(Answer::Yes);
+    RenameContext context{mover, host};
+    const FolderOutcome real = RenameFiles(names, tree.Path(), options, 1, {}, context);
+    ASSERT_EQ(plan.size(), real.files.size());
+    for (qsizetype i = 0; i < plan.size(); ++i) {
+        EXPECT_EQ(plan[i].finalPath, real.files[i].finalPath) << i;
+    }
+    EXPECT_EQ(real.files[0].finalPath, tree.Path("n(1).txt"));
+    EXPECT_EQ(real.files[1].finalPath, tree.Path("n(3).txt"));
+}
+
+TEST(FolderSimulation, WorksOnNamesInMemory) {
+    FolderSimulation simulation({{"/photos", {"trip.jpg", "a.jpg", "b.jpg", "trip(1).jpg"}}});
+    FileMover& mover = simulation.Mover();
+    EXPECT_EQ(mover.Move("/photos/a.jpg", "/photos/trip.jpg").finalPath, "/photos/trip(2).jpg");
+    // Freed numbers are found again.
+    EXPECT_TRUE(mover.Move("/photos/trip(1).jpg", "/photos/other.jpg").ok);
+    EXPECT_EQ(mover.Move("/photos/b.jpg", "/photos/trip.jpg").finalPath, "/photos/trip(1).jpg");
+    EXPECT_FALSE(mover.Move("/photos/missing.jpg", "/photos/x.jpg").ok);
+    QStringList held = simulation.Names().NamesIn("/photos/");
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(held, QStringList({"other.jpg", "trip(1).jpg", "trip(2).jpg", "trip.jpg"}));
+}
+
+}  // namespace
+}  // namespace quillon
