@@ -10,7 +10,6 @@
 #include "rename/file_mover.h"
 #include "rename/folder_list.h"
 #include "rename/folder_walk.h"
-#include "rename/name_index.h"
 #include "textutil/path_functions.h"
 
 namespace quillon {
@@ -117,8 +116,7 @@ FormatRunResult RunFormatName(const FormatRunOptions& options, const FormatRunSe
     // The run's own renames keep the index of taken names current, so a
     // folder of files that all want one name is numbered without probing
     // the disk for every earlier number.
-    NameIndex names;
-    DiskFileMover diskMover(RealFileSystemCalls(), &names);
+    IndexedDiskFileMover diskMover;
     FileMover& mover = services.mover != nullptr ? *services.mover : diskMover;
     FolderFormatter formatter(FormatOperationFromIndex(options.operationIndex), services, mover,
                               host, result);
