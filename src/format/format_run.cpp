@@ -30,7 +30,10 @@ class FolderFormatter {
         : operation_(operation), services_(services), mover_(mover), host_(host), result_(result) {
         sources_ = services.sources;
         if (!sources_.pinyin) {
-            sources_.pinyin = [this](const QString& head) { return GetPinyinName(head, &host_); };
+            // The program folder stays where it is for the length of a run.
+            sources_.pinyin = [this, table = PinyinTablePath()](const QString& head) {
+                return SharedPinyinNamer(table).Convert(head, &host_);
+            };
         }
     }
 

@@ -1,6 +1,8 @@
 #include "format/pinyin_name.h"
 
 #include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <memory>
 
 #include "platform/codepage.h"
@@ -26,6 +28,30 @@ QString CutToLength(const QString& text) {
     return text.left(kMaxPinyinLength) + text.mid(dot);
 }
 
+// Tells double-byte characters with one encoder and decoder, made once for
+// a whole name: a character counts when the code page writes it in two bytes
+// that read back as the character (not a substitute for one it cannot write).
+class DoubleByteTest {
+  public:
+    DoubleByteTest()
+        : codePage_(SystemCodePageName().toLatin1()),
+          encoder_(codePage_.constData(), QStringEncoder::Flag::Stateless),
+          decoder_(codePage_.constData(), QStringDecoder::Flag::Stateless) {}
+
+    bool operator()(QChar c) {
+        if (c.unicode() < 0x80 || !encoder_.isValid() || !decoder_.isValid()) return false;
+        const QByteArray bytes = encoder_.encode(QStringView(&c, 1));
+        if (bytes.size() != 2) return false;
+        const QString back = decoder_.decode(bytes);
+        return back.size() == 1 && back[0] == c;
+    }
+
+  private:
+    QByteArray codePage_;
+    QStringEncoder encoder_;
+    QStringDecoder decoder_;
+};
+
 }  // namespace
 
 QString PinyinTablePath() {
@@ -43,8 +69,7 @@ QString MissingPinyinTableText(const QString& tablePath) {
 }
 
 bool IsDoubleByteChar(QChar c) {
-    if (c.unicode() < 0x80) return false;
-    return ToCodePage(QStringView(&c, 1)).size() == 2;
+    return DoubleByteTest()(c);
 }
 
 std::optional<QByteArray> ReadFileBytes(const QString& path) {
@@ -88,10 +113,11 @@ std::optional<QString> PinyinNamer::Convert(const QString& text, UserHost* host)
     const PinyinTable* table = cache_.Load(tablePath_);
     if (table == nullptr) return text;
 
+    DoubleByteTest isDoubleByte;
     QString joined;
     joined.reserve(text.size() * 4);
     for (const QChar c : text) {
-        if (!IsDoubleByteChar(c)) {
+        if (!isDoubleByte(c)) {
             joined += c;
             continue;
         }
@@ -105,11 +131,14 @@ std::optional<QString> PinyinNamer::Convert(const QString& text, UserHost* host)
     return FinishPinyinName(joined);
 }
 
-std::optional<QString> GetPinyinName(const QString& text, UserHost* host) {
+PinyinNamer& SharedPinyinNamer(const QString& tablePath) {
     static std::unique_ptr<PinyinNamer> namer;
-    const QString path = PinyinTablePath();
-    if (!namer || namer->tablePath() != path) namer = std::make_unique<PinyinNamer>(path);
-    return namer->Convert(text, host);
+    if (!namer || namer->tablePath() != tablePath) namer = std::make_unique<PinyinNamer>(tablePath);
+    return *namer;
+}
+
+std::optional<QString> GetPinyinName(const QString& text, UserHost* host) {
+    return SharedPinyinNamer(PinyinTablePath()).Convert(text, host);
 }
 
 }  // namespace quillon

@@ -54,8 +54,12 @@ class PinyinNamer {
     PinyinTableCache cache_;
 };
 
-// The conversion with the table next to the program, kept for the life of
-// the program. The notice for a missing table goes to `host`.
+// The namer of the table at `tablePath`, kept for the life of the program
+// (one at a time), so its index serves every name of every run.
+PinyinNamer& SharedPinyinNamer(const QString& tablePath);
+
+// The conversion with the table next to the program. The notice for a
+// missing table goes to `host`.
 std::optional<QString> GetPinyinName(const QString& text, UserHost* host = nullptr);
 
 // The steps after the lookup: the separators dropped, the cut at 15 and the

@@ -1,6 +1,13 @@
 #include "format/pinyin_table.h"
 
-#include <QFileInfo>
+#include <QFile>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 #include "format/pinyin_name.h"
 
@@ -33,11 +40,26 @@ PinyinTableCache::PinyinTableCache(TableFileReader read) : read_(std::move(read)
     if (!read_) read_ = ReadFileBytes;
 }
 
+// One stat, in nanoseconds and without time-zone conversions: this runs once
+// for every name converted.
 std::optional<PinyinTableCache::Stamp> PinyinTableCache::StampOf(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) return std::nullopt;
-    return Stamp{info.absoluteFilePath(), info.size(), info.lastModified(),
-                 info.metadataChangeTime()};
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
+    return Stamp{path, static_cast<qint64>(info.st_size),
+                 static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+#else
+    const std::filesystem::path native(path.toStdWString());
+    std::error_code error;
+    const auto size = std::filesystem::file_size(native, error);
+    if (error) return std::nullopt;
+    const auto modified = std::filesystem::last_write_time(native, error);
+    if (error) return std::nullopt;
+    return Stamp{path, static_cast<qint64>(size),
+                 static_cast<qint64>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                         modified.time_since_epoch())
+                                         .count())};
+#endif
 }
 
 const PinyinTable* PinyinTableCache::Load(const QString& path) {

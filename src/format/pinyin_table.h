@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <functional>
@@ -31,7 +30,7 @@ class PinyinTable {
 using TableFileReader = std::function<std::optional<QByteArray>(const QString& path)>;
 
 // Keeps the indexed table of one file between calls, and reads the file
-// again only when its size or its time stamps changed, so that converting
+// again only when its size or its modification time changed, so that converting
 // thousands of names reads the table once.
 class PinyinTableCache {
   public:
@@ -49,8 +48,7 @@ class PinyinTableCache {
     struct Stamp {
         QString path;
         qint64 size = -1;
-        QDateTime modified;
-        QDateTime changed;
+        qint64 modifiedNs = 0;
         bool operator==(const Stamp&) const = default;
     };
     static std::optional<Stamp> StampOf(const QString& path);
