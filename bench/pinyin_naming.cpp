@@ -4,13 +4,17 @@
 //
 // Each round fills a fresh temporary folder with FILES files named with
 // Chinese characters, renames them all with the prefix rule (prefix before,
-// "p"), then runs the pinyin operation over the renamed files. Both steps
-// rename every file once through the same disk mover, so the ratio shows
-// what the conversion adds. The pinyin table is the one next to this program.
+// "p"), runs the pinyin operation over the renamed files, and renames them
+// with the prefix rule once more ("q"). Every pass renames every file once
+// through the same disk mover, so the ratio shows what the conversion adds. Then the same two steps
+// once more through quillon-cli (next to this program), as whole processes that print a line per
+// file. The pinyin table is the one next to these programs.
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -40,6 +44,37 @@ double Seconds(const QElapsedTimer& timer) {
     return timer.nsecsElapsed() / 1e9;
 }
 
+bool FillFolder(QRandomGenerator& random, const QTemporaryDir& folder, int files) {
+    for (int i = 0; i < files; ++i) {
+        QFile file(folder.filePath(ChineseName(random, i)));
+        if (!file.open(QIODevice::WriteOnly)) return false;
+    }
+    return true;
+}
+
+// Seconds a quillon-cli run takes, or a negative number when it failed.
+double TimeCli(const QString& cli, const QStringList& arguments) {
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start(cli, arguments);
+    if (!process.waitForFinished(-1) || process.exitCode() != 0) return -1;
+    return Seconds(timer);
+}
+
+// Every file of the folder renamed with the prefix rule, "before", no counter.
+void PrefixRename(const QString& folder, const QString& newPrefix, UserHost& host) {
+    RenameOptions prefix;
+    prefix.what = WhatToChange::Prefix;
+    prefix.prefixMode = PrefixMode::Before;
+    prefix.newPrefix = newPrefix;
+    prefix.noCounter = true;
+    IndexedDiskFileMover mover;
+    RenameContext context{mover, host};
+    RenameFiles(ListMatchingFiles(folder, FilePattern()), folder, prefix, 0, {}, context);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -55,27 +90,14 @@ int main(int argc, char* argv[]) {
     double ratioSum = 0;
     for (int round = 1; round <= rounds; ++round) {
         QTemporaryDir folder;
-        for (int i = 0; i < files; ++i) {
-            QFile file(folder.filePath(ChineseName(random, i)));
-            if (!file.open(QIODevice::WriteOnly)) return 1;
-        }
+        if (!FillFolder(random, folder, files)) return 1;
         const QString path = AddBackslash(folder.path());
 
-        RenameOptions prefix;
-        prefix.what = WhatToChange::Prefix;
-        prefix.prefixMode = PrefixMode::Before;
-        prefix.newPrefix = QStringLiteral("p");
-        prefix.noCounter = true;
         FixedAnswerHost host(Answer::Yes);
         QElapsedTimer timer;
         timer.start();
-        {
-            IndexedDiskFileMover mover;
-            RenameContext context{mover, host};
-            const QStringList names = ListMatchingFiles(path, FilePattern());
-            RenameFiles(names, path, prefix, 0, {}, context);
-        }
-        const double prefixSeconds = Seconds(timer);
+        PrefixRename(path, QStringLiteral("p"), host);
+        const double firstPrefixSeconds = Seconds(timer);
 
         FormatRunOptions pinyin;
         pinyin.operationIndex = static_cast<int>(FormatOperation::Pinyin);
@@ -88,11 +110,46 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "pinyin renamed %d of %d files\n", result.renamed, files);
             return 1;
         }
+        timer.restart();
+        PrefixRename(path, QStringLiteral("q"), host);
+        // The folder's state changes with every pass, so the baseline is the
+        // mean of the prefix passes before and after the pinyin pass.
+        const double prefixSeconds = (firstPrefixSeconds + Seconds(timer)) / 2;
         const double ratio = prefixSeconds / pinyinSeconds;
         ratioSum += ratio;
         std::printf("%5d  %23.0f  %16.0f  %5.2f\n", round, files / prefixSeconds,
                     files / pinyinSeconds, ratio);
     }
     std::printf("mean ratio (pinyin files/s over prefix files/s): %.2f\n", ratioSum / rounds);
+
+    const QString cli =
+        QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath() + QStringLiteral("/quillon-cli");
+    if (!QFileInfo(cli).isExecutable()) {
+        std::printf("no quillon-cli next to this program: command-line comparison skipped\n");
+        return 0;
+    }
+    std::printf("\nquillon-cli, whole processes\n");
+    std::printf("round  prefix rename (files/s)  --format 7 (files/s)  ratio\n");
+    ratioSum = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        QTemporaryDir folder;
+        if (!FillFolder(random, folder, files)) return 1;
+        const double prefixSeconds =
+            TimeCli(cli, {QStringLiteral("--what"), QStringLiteral("prefix"),
+                          QStringLiteral("--prefix-mode"), QStringLiteral("before"),
+                          QStringLiteral("--new-prefix"), QStringLiteral("p"),
+                          QStringLiteral("--no-counter"), folder.path()});
+        const double pinyinSeconds =
+            TimeCli(cli, {QStringLiteral("--format"), QStringLiteral("7"), folder.path()});
+        if (prefixSeconds < 0 || pinyinSeconds < 0) {
+            std::fprintf(stderr, "quillon-cli failed\n");
+            return 1;
+        }
+        const double ratio = prefixSeconds / pinyinSeconds;
+        ratioSum += ratio;
+        std::printf("%5d  %23.0f  %20.0f  %5.2f\n", round, files / prefixSeconds,
+                    files / pinyinSeconds, ratio);
+    }
+    std::printf("mean ratio (--format 7 files/s over prefix files/s): %.2f\n", ratioSum / rounds);
     return 0;
 }

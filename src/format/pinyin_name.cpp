@@ -1,10 +1,9 @@
 #include "format/pinyin_name.h"
 
 #include <QFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <memory>
 
+#include "format/double_byte.h"
 #include "platform/codepage.h"
 #include "platform/path_separator.h"
 #include "platform/program_info.h"
@@ -28,30 +27,6 @@ QString CutToLength(const QString& text) {
     return text.left(kMaxPinyinLength) + text.mid(dot);
 }
 
-// Tells double-byte characters with one encoder and decoder, made once for
-// a whole name: a character counts when the code page writes it in two bytes
-// that read back as the character (not a substitute for one it cannot write).
-class DoubleByteTest {
-  public:
-    DoubleByteTest()
-        : codePage_(SystemCodePageName().toLatin1()),
-          encoder_(codePage_.constData(), QStringEncoder::Flag::Stateless),
-          decoder_(codePage_.constData(), QStringDecoder::Flag::Stateless) {}
-
-    bool operator()(QChar c) {
-        if (c.unicode() < 0x80 || !encoder_.isValid() || !decoder_.isValid()) return false;
-        const QByteArray bytes = encoder_.encode(QStringView(&c, 1));
-        if (bytes.size() != 2) return false;
-        const QString back = decoder_.decode(bytes);
-        return back.size() == 1 && back[0] == c;
-    }
-
-  private:
-    QByteArray codePage_;
-    QStringEncoder encoder_;
-    QStringDecoder decoder_;
-};
-
 }  // namespace
 
 QString PinyinTablePath() {
@@ -69,7 +44,7 @@ QString MissingPinyinTableText(const QString& tablePath) {
 }
 
 bool IsDoubleByteChar(QChar c) {
-    return DoubleByteTest()(c);
+    return DoubleByteTest(SystemCodePageName().toLatin1())(c);
 }
 
 std::optional<QByteArray> ReadFileBytes(const QString& path) {
@@ -102,6 +77,8 @@ QString FinishPinyinName(const QString& joined) {
 PinyinNamer::PinyinNamer(QString tablePath, TableFileReader read)
     : tablePath_(std::move(tablePath)), cache_(std::move(read)) {}
 
+PinyinNamer::~PinyinNamer() = default;
+
 std::optional<QString> PinyinNamer::Convert(const QString& text, UserHost* host) {
     if (!FileExists(tablePath_)) {
         if (host != nullptr) {
@@ -113,7 +90,11 @@ std::optional<QString> PinyinNamer::Convert(const QString& text, UserHost* host)
     const PinyinTable* table = cache_.Load(tablePath_);
     if (table == nullptr) return text;
 
-    DoubleByteTest isDoubleByte;
+    const QByteArray codePage = SystemCodePageName().toLatin1();
+    if (!doubleByte_ || doubleByte_->codePage() != codePage) {
+        doubleByte_ = std::make_unique<DoubleByteTest>(codePage);
+    }
+    DoubleByteTest& isDoubleByte = *doubleByte_;
     QString joined;
     joined.reserve(text.size() * 4);
     for (const QChar c : text) {

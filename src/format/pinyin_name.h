@@ -2,12 +2,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "format/pinyin_table.h"
 
 namespace quillon {
 
+class DoubleByteTest;
 class UserHost;
 
 // "VuDadoz.dat" in the program folder; no other folder is searched.
@@ -40,6 +42,7 @@ QString DecodePinyinTable(const QByteArray& bytes);
 class PinyinNamer {
   public:
     explicit PinyinNamer(QString tablePath, TableFileReader read = {});
+    ~PinyinNamer();
 
     // The converted text; nullopt when the table file is missing, after the
     // notice was shown through `host` (when given). A table that exists but
@@ -52,6 +55,7 @@ class PinyinNamer {
   private:
     QString tablePath_;
     PinyinTableCache cache_;
+    std::unique_ptr<DoubleByteTest> doubleByte_;  // for the current system code page
 };
 
 // The namer of the table at `tablePath`, kept for the life of the program
