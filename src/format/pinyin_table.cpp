@@ -1,0 +1,79 @@
+#include "format/pinyin_table.h"
+
+#include <QFile>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+#include "format/pinyin_name.h"
+
+namespace quillon {
+namespace {
+
+// A character, up to seven letters, CR and LF.
+constexpr qsizetype kLookupWindow = 10;
+
+}  // namespace
+
+PinyinTable::PinyinTable(const QString& tableText) {
+    const QStringView text(tableText);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (readings_.contains(c)) continue;
+        const QStringView window = text.mid(i + 1, kLookupWindow - 1);
+        const qsizetype lineEnd = window.indexOf(QLatin1String("\r\n"));
+        readings_.insert(c, (lineEnd >= 0 ? window.left(lineEnd) : window).toString());
+    }
+}
+
+std::optional<QString> PinyinTable::Reading(QChar c) const {
+    const auto found = readings_.constFind(c.unicode());
+    if (found == readings_.constEnd()) return std::nullopt;
+    return *found;
+}
+
+PinyinTableCache::PinyinTableCache(TableFileReader read) : read_(std::move(read)) {
+    if (!read_) read_ = ReadFileBytes;
+}
+
+// One stat, in nanoseconds and without time-zone conversions: this runs once
+// for every name converted.
+std::optional<PinyinTableCache::Stamp> PinyinTableCache::StampOf(const QString& path) {
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
+    return Stamp{path, static_cast<qint64>(info.st_size),
+                 static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+#else
+    const std::filesystem::path native(path.toStdWString());
+    std::error_code error;
+    const auto size = std::filesystem::file_size(native, error);
+    if (error) return std::nullopt;
+    const auto modified = std::filesystem::last_write_time(native, error);
+    if (error) return std::nullopt;
+    return Stamp{path, static_cast<qint64>(size),
+                 static_cast<qint64>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                         modified.time_since_epoch())
+                                         .count())};
+#endif
+}
+
+const PinyinTable* PinyinTableCache::Load(const QString& path) {
+    const std::optional<Stamp> stamp = StampOf(path);
+    if (stamp && stamp_ && *stamp == *stamp_) return &table_;
+
+    stamp_.reset();
+    table_ = PinyinTable();
+    ++reads_;
+    const std::optional<QByteArray> bytes = read_(path);
+    if (!bytes) return nullptr;
+    table_ = PinyinTable(DecodePinyinTable(*bytes));
+    stamp_ = stamp;
+    return &table_;
+}
+
+}  // namespace quillon
