@@ -19,6 +19,7 @@
 #include "textutil/path_functions.h"
 #include "ui/file_list.h"
 #include "ui/folder_list_box.h"
+#include "ui/format_run_window.h"
 #include "ui/main_window.h"
 #include "ui/open_document.h"
 #include "ui/rename_run_window.h"
@@ -70,6 +71,7 @@ MainForm::MainForm()
     connect(&w, &MainWindow::CmdRenamerClicked, this, &MainForm::OnCmdRenamerClick);
     connect(&w, &MainWindow::CmdFormatNameClicked, this, &MainForm::OnCmdFormatNameClick);
     connect(w.Controls().Combo5, &QComboBox::activated, this, &MainForm::OnCombo5Click);
+    FormatRunWindow::Of(w);  // the operation list's own key and focus handling
     WireMenus();
 
     LoadedWindows().SetMainWindow(&w.Language());
@@ -191,11 +193,9 @@ void MainForm::OnMnuProductClick(int index) {
 
 void MainForm::OnCmdRenamerClick() { RenameRunWindow::Of(*window_).CmdRenamerClick(); }
 
-// The format-name run starts here.
-void MainForm::OnCmdFormatNameClick() {}
+void MainForm::OnCmdFormatNameClick() { FormatRunWindow::Of(*window_).CmdFormatNameClick(); }
 
-// The operation list's own handling (its drop-down width) goes here.
-void MainForm::OnCombo5Click() {}
+void MainForm::OnCombo5Click() { FormatRunWindow::Of(*window_).Combo5Click(); }
 
 // The help text box goes here.
 void MainForm::OnMnuManualClick() {}

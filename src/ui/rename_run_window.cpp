@@ -4,7 +4,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -50,13 +49,8 @@ RenameOptions ReadRenameOptions(MainWindow& window) {
 }
 
 RenameRunWindow::RenameRunWindow(MainWindow& window)
-    : QObject(&window), window_(window), run_(*this, CatalogueMessage, mover_) {
+    : QObject(&window), window_(window), run_(*this, CatalogueMessage, mover_), progress_(window) {
     bffc_.ParentForm = &window_;
-    QPushButton* button = window_.Controls().CmdRenamer;
-    progressLine_ = new QLabel(button->parentWidget());
-    progressLine_->setObjectName(QStringLiteral("RunProgress"));
-    progressLine_->setAlignment(Qt::AlignCenter);
-    progressLine_->hide();
 }
 
 RenameRunWindow::~RenameRunWindow() = default;
@@ -67,9 +61,9 @@ RenameRunWindow& RenameRunWindow::Of(MainWindow& window) {
 }
 
 RunReport RenameRunWindow::CmdRenamerClick() {
-    PlaceProgressLine();
+    progress_.Start();
     const RunReport report = run_.Run();
-    progressLine_->hide();
+    progress_.Finish();
     return report;
 }
 
@@ -142,31 +136,7 @@ void RenameRunWindow::WriteSetting(const QString& section, const QString& key,
 }
 
 void RenameRunWindow::ShowProgress(const RunProgress& progress) {
-    progressLine_->setText(ProgressText(progress));
-    progressLine_->show();
-}
-
-void RenameRunWindow::PlaceProgressLine() {
-    // Between the subfolder box and the rename button, where nothing else
-    // is drawn; placed anew for each run since the layout scales.
-    const MainControls& ui = window_.Controls();
-    const QRect box = ui.ChkRenSubdirs2->geometry();
-    const QRect button = ui.CmdRenamer->geometry();
-    const int top = box.bottom() + 2;
-    progressLine_->setGeometry(box.left(), top, std::max(button.left() - box.left() - 4, 40),
-                               std::max(button.bottom() - top, 12));
-    progressLine_->raise();
-}
-
-QString ProgressText(const RunProgress& progress) {
-    const QLocale locale(QLocale::English);
-    QString text = locale.toString(progress.file) + QStringLiteral(" / ") +
-                   locale.toString(progress.fileCount);
-    if (progress.folderCount > 1) {
-        text = QStringLiteral("[") + locale.toString(progress.folder) + QStringLiteral("/") +
-               locale.toString(progress.folderCount) + QStringLiteral("]  ") + text;
-    }
-    return text;
+    progress_.Show(progress);
 }
 
 }  // namespace quillon

@@ -7,8 +7,7 @@
 #include "rename/file_mover.h"
 #include "rename/rename_run.h"
 #include "ui/bffc.h"
-
-class QLabel;
+#include "ui/run_progress_line.h"
 
 namespace quillon {
 
@@ -41,7 +40,7 @@ class RenameRunWindow final : public QObject, public RenameRunHost {
 
     BFFC& BFFC1() { return bffc_; }
     const RenameRun& Run() const { return run_; }
-    QLabel* ProgressLine() const { return progressLine_; }
+    QLabel* ProgressLine() const { return progress_.Label(); }
 
     // RenameRunHost
     void DisableAllControls() override;
@@ -61,17 +60,11 @@ class RenameRunWindow final : public QObject, public RenameRunHost {
     void ShowProgress(const RunProgress& progress) override;
 
   private:
-    void PlaceProgressLine();
-
     MainWindow& window_;
     DiskFileMover mover_;
     RenameRun run_;
     BFFC bffc_;
-    QLabel* progressLine_ = nullptr;
+    RunProgressLine progress_;
 };
-
-// The progress line's text: "done / total" with grouped digits, and the
-// folder's place among the run's folders when there is more than one.
-QString ProgressText(const RunProgress& progress);
 
 }  // namespace quillon

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include "rename/rename_run.h"
+
+class QLabel;
+
+namespace quillon {
+
+class MainWindow;
+
+// A line of text that shows how far a run has got, between the subfolder
+// box and the rename button of the main window. It is not one of the
+// window's declared controls, so disabling, enabling and re-layout pass it
+// by; it is visible only while a run is under way.
+class RunProgressLine {
+  public:
+    explicit RunProgressLine(MainWindow& window);
+
+    void Start();  // placed for the window's current layout, still hidden
+    void Show(const RunProgress& progress);
+    void Finish();  // hidden again
+
+    QLabel* Label() const { return label_; }
+
+  private:
+    MainWindow& window_;
+    QLabel* label_;
+};
+
+// "done / total" with grouped digits ("1,234 / 100,000"); just the number
+// done when the total is not known; the folder's place first when the run
+// covers more than one folder.
+QString ProgressText(const RunProgress& progress);
+
+}  // namespace quillon
