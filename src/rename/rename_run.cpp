@@ -9,6 +9,7 @@
 #include "textutil/path_functions.h"
 
 namespace quillon {
+
 RenameRun::RenameRun(RenameRunHost& host, MessageLookup messages, FileMover& mover)
     : host_(host), messages_(std::move(messages)), mover_(mover) {}
 

@@ -27,9 +27,14 @@ void RunProgressLine::Start() {
                         std::max(button.bottom() - top, 12));
     label_->clear();
     label_->raise();
+    sinceShown_.invalidate();
 }
 
 void RunProgressLine::Show(const RunProgress& progress) {
+    constexpr qint64 kRedrawMs = 100;
+    const bool last = progress.fileCount > 0 && progress.file == progress.fileCount;
+    if (sinceShown_.isValid() && sinceShown_.elapsed() < kRedrawMs && !last) return;
+    sinceShown_.start();
     label_->setText(ProgressText(progress));
     label_->show();
 }

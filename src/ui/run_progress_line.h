@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include "rename/rename_run.h"
@@ -19,6 +20,8 @@ class RunProgressLine {
     explicit RunProgressLine(MainWindow& window);
 
     void Start();  // placed for the window's current layout, still hidden
+    // Redrawn at most every 100 ms, and always for a folder's last file,
+    // so a run of many small files is not slowed down by its own display.
     void Show(const RunProgress& progress);
     void Finish();  // hidden again
 
@@ -27,6 +30,7 @@ class RunProgressLine {
   private:
     MainWindow& window_;
     QLabel* label_;
+    QElapsedTimer sinceShown_;
 };
 
 // "done / total" with grouped digits ("1,234 / 100,000"); just the number
