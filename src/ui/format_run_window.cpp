@@ -36,7 +36,7 @@ bool IsTypedCharacter(const QEvent* event) {
 }  // namespace
 
 FormatRunWindow::FormatRunWindow(MainWindow& window)
-    : QObject(&window), window_(window), progress_(window) {
+    : QObject(&window), window_(window), progress_(window), user_(window, progress_) {
     QComboBox* list = window_.Controls().Combo5;
     list->installEventFilter(this);
     list->view()->installEventFilter(this);
@@ -81,7 +81,7 @@ FormatRunResult FormatRunWindow::CmdFormatNameClick() {
         progress_.Show(shown);
     };
 
-    const FormatRunResult result = RunFormatName(options, services, window_);
+    const FormatRunResult result = RunFormatName(options, services, user_);
 
     window_.EnableAllControls();
     ui.File3->Refresh();

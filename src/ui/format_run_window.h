@@ -35,6 +35,7 @@ class FormatRunWindow final : public QObject {
   private:
     MainWindow& window_;
     RunProgressLine progress_;
+    ProgressFlushingUser user_;
 };
 
 // Widens the opened part of a drop-down list to its widest entry plus 20

@@ -49,7 +49,11 @@ RenameOptions ReadRenameOptions(MainWindow& window) {
 }
 
 RenameRunWindow::RenameRunWindow(MainWindow& window)
-    : QObject(&window), window_(window), run_(*this, CatalogueMessage, mover_), progress_(window) {
+    : QObject(&window),
+      window_(window),
+      run_(*this, CatalogueMessage, mover_),
+      progress_(window),
+      user_(window, progress_) {
     bffc_.ParentForm = &window_;
 }
 
@@ -127,7 +131,7 @@ RenameOptions RenameRunWindow::Options() const {
 }
 
 UserHost& RenameRunWindow::User() {
-    return window_;
+    return user_;
 }
 
 void RenameRunWindow::WriteSetting(const QString& section, const QString& key,

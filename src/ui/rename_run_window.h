@@ -65,6 +65,7 @@ class RenameRunWindow final : public QObject, public RenameRunHost {
     RenameRun run_;
     BFFC bffc_;
     RunProgressLine progress_;
+    ProgressFlushingUser user_;
 };
 
 }  // namespace quillon

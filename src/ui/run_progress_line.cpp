@@ -28,15 +28,23 @@ void RunProgressLine::Start() {
     label_->clear();
     label_->raise();
     sinceShown_.invalidate();
+    pending_.reset();
 }
 
 void RunProgressLine::Show(const RunProgress& progress) {
     constexpr qint64 kRedrawMs = 100;
+    pending_ = progress;
     const bool last = progress.fileCount > 0 && progress.file == progress.fileCount;
     if (sinceShown_.isValid() && sinceShown_.elapsed() < kRedrawMs && !last) return;
+    Flush();
+}
+
+void RunProgressLine::Flush() {
+    if (!pending_) return;
     sinceShown_.start();
-    label_->setText(ProgressText(progress));
+    label_->setText(ProgressText(*pending_));
     label_->show();
+    pending_.reset();
 }
 
 void RunProgressLine::Finish() {

@@ -2,7 +2,9 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <optional>
 
+#include "platform/user_host.h"
 #include "rename/rename_run.h"
 
 class QLabel;
@@ -23,6 +25,8 @@ class RunProgressLine {
     // Redrawn at most every 100 ms, and always for a folder's last file,
     // so a run of many small files is not slowed down by its own display.
     void Show(const RunProgress& progress);
+    // Draws what was held back, before the run stops for a question.
+    void Flush();
     void Finish();  // hidden again
 
     QLabel* Label() const { return label_; }
@@ -31,6 +35,25 @@ class RunProgressLine {
     MainWindow& window_;
     QLabel* label_;
     QElapsedTimer sinceShown_;
+    std::optional<RunProgress> pending_;  // shown at the next redraw
+};
+
+// The window's questions and event rounds for a run, with the progress line
+// brought up to date before each question.
+class ProgressFlushingUser final : public UserHost {
+  public:
+    ProgressFlushingUser(UserHost& window, RunProgressLine& progress)
+        : window_(window), progress_(progress) {}
+
+    Answer Ask(const QString& title, const QString& text, Buttons buttons, Icon icon) override {
+        progress_.Flush();
+        return window_.Ask(title, text, buttons, icon);
+    }
+    void ProcessEvents() override { window_.ProcessEvents(); }
+
+  private:
+    UserHost& window_;
+    RunProgressLine& progress_;
 };
 
 // "done / total" with grouped digits ("1,234 / 100,000"); just the number

@@ -141,6 +141,43 @@ TEST_F(RenameWindowTest, AnEmptyFolderIsStillRemembered) {
     EXPECT_EQ(FilesBelow(WorkFolder()), QStringList({"docs/a.txt"}));
 }
 
+// Message boxes that also note what the progress line shows while each box
+// is up.
+class ProgressWatchingBoxes final : public MessageBoxes {
+  public:
+    explicit ProgressWatchingBoxes(QLabel*& line) : line_(line) {}
+    QStringList seen;  // the progress line's text, or "hidden"
+
+    Answer Show(QWidget*, const QString&, const QString&, Buttons, Icon) override {
+        seen << (line_ != nullptr && line_->isVisible() ? line_->text() : QStringLiteral("hidden"));
+        return Answer::Yes;
+    }
+
+  private:
+    QLabel*& line_;
+};
+
+TEST_F(RenameWindowTest, TheProgressLineCountsTheFilesWhileTheRunIsUnderWay) {
+    for (const char* name : {"docs/a.txt", "docs/b.txt", "docs/c.txt"})
+        MakeFile(QString::fromLatin1(name));
+    ChooseNumbering(WorkFolder() + QStringLiteral("/docs"), QStringLiteral("*.txt"), false);
+    // A name with a separator cannot be given: every file asks the failure
+    // question, and the boxes look at the line each time.
+    Ui().Txtnewprefix->setText(QStringLiteral("a/b"));
+    QLabel* line = RenameRunWindow::Of(Window()).ProgressLine();
+    auto boxes = std::make_unique<ProgressWatchingBoxes>(line);
+    ProgressWatchingBoxes* watching = boxes.get();
+    Window().SetMessageBoxes(std::move(boxes));
+
+    ClickRenameAndExpectWindowBack();
+
+    ASSERT_EQ(watching->seen.size(), 4);  // the confirmation, then one per file
+    EXPECT_EQ(watching->seen.first(), QStringLiteral("hidden"));
+    EXPECT_EQ(watching->seen.at(1), QStringLiteral("1 / 3"));
+    EXPECT_EQ(watching->seen.last(), QStringLiteral("3 / 3"));
+    EXPECT_EQ(FilesBelow(WorkFolder()), QStringList({"docs/a.txt", "docs/b.txt", "docs/c.txt"}));
+}
+
 struct RefusalRow {
     const char* label;
     const char* folder;  // empty: the work folder on an optical volume
