@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QStringBuilder>
 #include <cerrno>
 #include <cstring>
 
@@ -55,33 +56,45 @@ QString CheckNewName(const QString& name) {
     if (name.isEmpty()) return QStringLiteral("the new name is empty");
     if (name == QLatin1String(".") || name == QLatin1String(".."))
         return QStringLiteral("\"%1\" cannot be a file name").arg(name);
-    if (name.contains(QLatin1Char('/')) || name.contains(PathSeparator()))
-        return QStringLiteral("the new name \"%1\" contains \"%2\"").arg(name, PathSeparator());
-    if (name.contains(QChar(u'\0'))) return QStringLiteral("the new name contains a NUL character");
-    if (QFile::encodeName(name).size() > kMaxNameBytes)
+    qsizetype bytes = 0;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == PathSeparator())
+            return QStringLiteral("the new name \"%1\" contains \"%2\"").arg(name, QString(c));
+        if (c.isNull()) return QStringLiteral("the new name contains a NUL character");
+        // UTF-8 length: a surrogate pair takes four bytes, two per half.
+        const char16_t unit = c.unicode();
+        bytes += unit < 0x80 ? 1 : unit < 0x800 || c.isSurrogate() ? 2 : 3;
+    }
+    if (bytes > kMaxNameBytes)
         return QStringLiteral("the new name is longer than %1 bytes").arg(kMaxNameBytes);
     return {};
+}
+
+RenameResult FileMover::Move(const QString& oldPath, const QString& newPath) {
+    const QString reason = CheckNewName(LastPart(newPath));
+    if (!reason.isEmpty()) return Failure(EINVAL, reason);
+    return MoveChecked(oldPath, newPath);
 }
 
 RenameResult FileMover::MoveInto(const QString& oldPath, const QString& targetFolder,
                                  const QString& newName) {
     const QString reason = CheckNewName(newName);
     if (!reason.isEmpty()) return Failure(EINVAL, reason);
-    return Move(oldPath, AddBackslash(targetFolder) + newName);
+    if (targetFolder.endsWith(PathSeparator())) return MoveChecked(oldPath, targetFolder % newName);
+    return MoveChecked(oldPath, targetFolder % PathSeparator() % newName);
 }
 
 DiskFileMover::DiskFileMover(FileSystemCalls& calls, NameIndex* index)
     : calls_(calls), index_(index) {}
 
-RenameResult DiskFileMover::Move(const QString& oldPath, const QString& newPath) {
-    const QString reason = CheckNewName(LastPart(newPath));
-    if (!reason.isEmpty()) return Failure(EINVAL, reason);
+RenameResult DiskFileMover::MoveChecked(const QString& oldPath, const QString& newPath) {
     const QByteArray source = QFile::encodeName(oldPath);
-    if (oldPath == newPath) {
+    auto stayInPlace = [&] {
         struct stat info {};
         if (const int code = calls_.LStat(source, &info)) return Failure(code);
         return Success(oldPath);
-    }
+    };
+    if (oldPath == newPath) return stayInPlace();
 
     // The wanted name goes straight to the disk; the folder's names are read
     // into memory at its first clash, and from then on spare the disk every
@@ -92,7 +105,7 @@ RenameResult DiskFileMover::Move(const QString& oldPath, const QString& newPath)
     for (int clashes = 0; clashes < kMaxClashes; ++clashes) {
         if (candidate.isEmpty()) break;
         // The file's own name is the first free one: it keeps it.
-        if (candidate == oldPath) return Success(oldPath);
+        if (candidate == oldPath) return stayInPlace();
         int code = PlaceNoReplace(source, QFile::encodeName(candidate));
         if (code == EEXIST && candidate == newPath && IsCaseAliasOf(source, oldPath, candidate)) {
             code = calls_.Rename(source, QFile::encodeName(candidate));
@@ -254,9 +267,7 @@ int DiskFileMover::CopyToTemporary(const QByteArray& source, const struct stat& 
     return 0;
 }
 
-RenameResult SimulatedFileMover::Move(const QString& oldPath, const QString& newPath) {
-    const QString reason = CheckNewName(LastPart(newPath));
-    if (!reason.isEmpty()) return Failure(EINVAL, reason);
+RenameResult SimulatedFileMover::MoveChecked(const QString& oldPath, const QString& newPath) {
     if (!index_.Taken(oldPath)) return Failure(ENOENT);
     if (oldPath == newPath) return Success(oldPath);
     const QString candidate = index_.FirstFree(newPath, oldPath);
