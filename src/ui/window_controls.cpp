@@ -10,7 +10,9 @@ namespace {
 constexpr const char* kTagProperty = "Tag";
 }
 
-QWidget* WindowControl::Widget() const { return qobject_cast<QWidget*>(object.data()); }
+QWidget* WindowControl::Widget() const {
+    return qobject_cast<QWidget*>(object.data());
+}
 
 const WindowControl* FindControl(const WindowControls& controls, const QString& name, int index) {
     for (const WindowControl& control : controls) {
