@@ -1,11 +1,12 @@
 // Creates COUNT empty files PREFIX000001.txt ... in FOLDER (made when
 // missing), for the rename benchmarks.
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 int main(int argc, char* argv[]) {
     if (argc != 4) {

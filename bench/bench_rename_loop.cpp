@@ -1,10 +1,11 @@
 // The file system's limit for a batch rename: a plain loop of renameat2
 // calls (no replace) from OLD000001.txt ... to NEW000001.txt ..., the same
 // names quillon-cli is asked to give, with nothing else around them.
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <stdio.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 int main(int argc, char* argv[]) {

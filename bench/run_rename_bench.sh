@@ -1,18 +1,20 @@
 #!/bin/bash
-# Hand-run benchmarks of the rename engine (never part of ctest). Each figure
+# Hand-run benchmarks of the rename engine (never part of ctest). Every figure
 # is compared with a baseline measured in the same run, on the same file
-# system, with fresh files for every measurement; the best of ROUNDS is kept.
+# system, with fresh files for every measurement; the variants take turns in
+# each round and the best of ROUNDS is kept, both for wall-clock time and for
+# processor time (user + system, the steadier figure on a shared machine).
 #
-#   BUILD_DIR=build ROUNDS=3 bench/run_rename_bench.sh
+#   BUILD_DIR=build ROUNDS=5 bench/run_rename_bench.sh
 #
-# Needs the bench programs built (cmake --build build). Installs Debian's
-# "rename" (Perl) for the comparison when it is missing and apt-get works.
+# Needs the bench programs and quillon-cli built. Installs Debian's "rename"
+# (Perl) for the comparison when it is missing and apt-get can.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BIN=${BUILD_DIR:-build}/bin
 COUNT=${COUNT:-100000}
 CLASH_COUNT=${CLASH_COUNT:-10000}
-ROUNDS=${ROUNDS:-3}
+ROUNDS=${ROUNDS:-5}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/quillon-bench-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 
@@ -20,67 +22,69 @@ if ! command -v file-rename >/dev/null 2>&1; then
   apt-get install -y -o DPkg::Lock::Timeout=300 rename >/dev/null 2>&1 || true
 fi
 PERL_RENAME=$(command -v file-rename || true)
+FOLDER="$WORK/files"
 
-fresh() {  # fresh FOLDER COUNT: a folder of COUNT empty files file_000001.txt ...
-  rm -rf "$1"
-  "$BIN/bench_make_files" "$1" file_ "$2"
+fresh() {  # a folder of $1 empty files file_000001.txt ...
+  rm -rf "$FOLDER"
+  "$BIN/bench_make_files" "$FOLDER" file_ "$1"
   sync
 }
 
-measure() {  # prints "SECONDS PEAK_KB"
-  "$BIN/bench_measure" "$@"
+declare -A WALL CPU PEAK
+keep() {  # keep NAME "WALL CPU PEAK": the best times, the last peak
+  local wall cpu peak
+  read -r wall cpu peak <<<"$2"
+  WALL[$1]=$(awk -v a="${WALL[$1]:-}" -v b="$wall" 'BEGIN { print (a == "" || b < a) ? b : a }')
+  CPU[$1]=$(awk -v a="${CPU[$1]:-}" -v b="$cpu" 'BEGIN { print (a == "" || b < a) ? b : a }')
+  PEAK[$1]=$peak
 }
 
-min() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b + 0 < a + 0) ? b : a }'; }
+cli() {  # quillon-cli on the folder with the given options, output discarded
+  "$BIN/bench_measure" sh -c '"$0" "$@" >/dev/null' "$BIN/quillon-cli" \
+    --what prefix --prefix-mode replace --new-prefix photo "$@" "$FOLDER"
+}
 
-loop_best="" cli_best="" cli_peak="" perl_best="" same_best="" distinct_best=""
 for round in $(seq "$ROUNDS"); do
-  folder="$WORK/files"
+  fresh "$COUNT"
+  keep loop "$("$BIN/bench_measure" "$BIN/bench_rename_loop" "$FOLDER" file_ photo "$COUNT")"
 
-  fresh "$folder" "$COUNT"
-  read -r seconds _ < <(measure "$BIN/bench_rename_loop" "$folder" file_ photo "$COUNT")
-  loop_best=$(min "$loop_best" "$seconds")
-
-  fresh "$folder" "$COUNT"
-  read -r seconds peak < <(measure sh -c '"$0" --what prefix --prefix-mode replace \
-      --new-prefix photo --increment 1 "$1" >/dev/null' "$BIN/quillon-cli" "$folder")
-  cli_best=$(min "$cli_best" "$seconds")
-  cli_peak=$peak
-  test -e "$folder/photo000001.txt" && test -e "$folder/photo$(printf %06d "$COUNT").txt"
+  fresh "$COUNT"
+  keep cli "$(cli --increment 1)"
+  test -e "$FOLDER/photo000001.txt" && test -e "$FOLDER/photo$(printf %06d "$COUNT").txt"
 
   if [ -n "$PERL_RENAME" ]; then
-    fresh "$folder" "$COUNT"
-    read -r seconds _ < <(measure sh -c 'cd "$1" && ls -U | "$0" "s/^file_/photo/"' \
-        "$PERL_RENAME" "$folder")
-    perl_best=$(min "$perl_best" "$seconds")
+    fresh "$COUNT"
+    keep perl "$("$BIN/bench_measure" sh -c 'cd "$1" && ls -U | "$0" "s/^file_/photo/"' \
+      "$PERL_RENAME" "$FOLDER")"
+    test -e "$FOLDER/photo000001.txt"
   fi
 
-  fresh "$folder" "$CLASH_COUNT"
-  read -r seconds _ < <(measure sh -c '"$0" --what prefix --prefix-mode replace \
-      --new-prefix photo --increment 1 "$1" >/dev/null' "$BIN/quillon-cli" "$folder")
-  distinct_best=$(min "$distinct_best" "$seconds")
+  fresh "$CLASH_COUNT"
+  keep distinct "$(cli --increment 1)"
 
-  fresh "$folder" "$CLASH_COUNT"
-  read -r seconds _ < <(measure sh -c '"$0" --what prefix --prefix-mode replace \
-      --new-prefix photo --no-counter "$1" >/dev/null' "$BIN/quillon-cli" "$folder")
-  same_best=$(min "$same_best" "$seconds")
-  test -e "$folder/photo($((CLASH_COUNT - 1))).txt"
+  fresh "$CLASH_COUNT"
+  keep same "$(cli --no-counter)"
+  test -e "$FOLDER/photo.txt" && test -e "$FOLDER/photo($((CLASH_COUNT - 1))).txt"
 done
 
-report() { awk "BEGIN { $1 }"; }
-echo "Files: $COUNT empty files, prefix replaced with a counter; best of $ROUNDS rounds"
-echo "File system: $(stat -f -c %T "$WORK")"
-report "printf \"  plain renameat2 loop   %8.3f s  %9.0f files/s\n\", $loop_best, $COUNT / $loop_best"
-report "printf \"  quillon-cli            %8.3f s  %9.0f files/s\n\", $cli_best, $COUNT / $cli_best"
-if [ -n "$perl_best" ]; then
-  report "printf \"  rename (Perl)          %8.3f s  %9.0f files/s\n\", $perl_best, $COUNT / $perl_best"
-fi
-report "printf \"  quillon-cli / plain loop (files per second): %.2f\n\", $loop_best / $cli_best"
-if [ -n "$perl_best" ]; then
-  report "printf \"  quillon-cli / rename (Perl) (files per second): %.2f\n\", $perl_best / $cli_best"
-fi
-echo "  quillon-cli peak memory: $cli_peak kB"
-echo "Files: $CLASH_COUNT empty files, no counter (one name) against distinct names"
-report "printf \"  distinct names         %8.3f s\n\", $distinct_best"
-report "printf \"  one name (numbered)    %8.3f s\n\", $same_best"
-report "printf \"  one name / distinct (time): %.2f\n\", $same_best / $distinct_best"
+line() {  # line LABEL NAME FILES
+  awk -v l="$1" -v w="${WALL[$2]}" -v c="${CPU[$2]}" -v n="$3" 'BEGIN {
+    printf "  %-24s wall %7.3f s (%7.0f files/s)   cpu %7.3f s\n", l, w, n / w, c }'
+}
+ratio() {  # ratio LABEL NUMERATOR DENOMINATOR
+  awk -v l="$1" -v wa="${WALL[$2]}" -v wb="${WALL[$3]}" -v ca="${CPU[$2]}" -v cb="${CPU[$3]}" \
+    'BEGIN { printf "  %-46s wall %.2f   cpu %.2f\n", l, wa / wb, ca / cb }'
+}
+
+echo "$COUNT empty files, prefix replaced with a counter; best of $ROUNDS rounds"
+echo "  on $(stat -f -c %T "$WORK") at $WORK, $(nproc) processors, load $(cut -d' ' -f1-3 /proc/loadavg)"
+line "plain renameat2 loop" loop "$COUNT"
+line "quillon-cli" cli "$COUNT"
+[ -n "$PERL_RENAME" ] && line "rename (Perl)" perl "$COUNT"
+ratio "quillon-cli files/s against the plain loop" loop cli
+[ -n "$PERL_RENAME" ] && ratio "quillon-cli files/s against rename (Perl)" perl cli
+echo "  quillon-cli peak memory: ${PEAK[cli]} kB"
+echo "$CLASH_COUNT empty files to one name (numbered) against distinct names"
+line "distinct names" distinct "$CLASH_COUNT"
+line "one name" same "$CLASH_COUNT"
+ratio "time of one name against distinct names" same distinct

@@ -77,11 +77,12 @@ RenameResult DiskFileMover::Move(const QString& oldPath, const QString& newPath)
     const QString reason = CheckNewName(LastPart(newPath));
     if (!reason.isEmpty()) return Failure(EINVAL, reason);
     const QByteArray source = QFile::encodeName(oldPath);
-    if (oldPath == newPath) {
+    auto stayInPlace = [&] {
         struct stat info {};
         if (const int code = calls_.LStat(source, &info)) return Failure(code);
         return Success(oldPath);
-    }
+    };
+    if (oldPath == newPath) return stayInPlace();
 
     // The wanted name goes straight to the disk; the folder's names are read
     // into memory at its first clash, and from then on spare the disk every
@@ -92,7 +93,7 @@ RenameResult DiskFileMover::Move(const QString& oldPath, const QString& newPath)
     for (int clashes = 0; clashes < kMaxClashes; ++clashes) {
         if (candidate.isEmpty()) break;
         // The file's own name is the first free one: it keeps it.
-        if (candidate == oldPath) return Success(oldPath);
+        if (candidate == oldPath) return stayInPlace();
         int code = PlaceNoReplace(source, QFile::encodeName(candidate));
         if (code == EEXIST && candidate == newPath && IsCaseAliasOf(source, oldPath, candidate)) {
             code = calls_.Rename(source, QFile::encodeName(candidate));

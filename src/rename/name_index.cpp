@@ -156,6 +156,7 @@ QString NameIndex::FirstFree(const QString& wanted, const QString& vacating) {
 }
 
 bool NameIndex::Holds(const QString& path) const {
+    if (folders_.isEmpty()) return false;
     return folders_.contains(FolderKey(Split(path).folder));
 }
 
