@@ -47,7 +47,8 @@ void CutAtNul(QString& text);
 // failures are otherwise ignored.
 void WriteTextFile(const QString& path, const QString& text);
 void WriteTextFile(const QString& path, const QByteArray& bytes);
-void WriteTextFile(const QString& path, const char* text) = delete;  // say which one
+// A literal must say whether it is text or bytes already encoded.
+void WriteTextFile(const QString& path, const char* text) = delete;
 
 // The settings file's path: the writable data folder (see
 // platform/data_folder.h) with "quillon.ini".

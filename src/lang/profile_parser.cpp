@@ -1,7 +1,5 @@
 #include "lang/profile_parser.h"
 
-#include <QStringDecoder>
-
 #include "platform/codepage.h"
 
 namespace quillon {
@@ -87,17 +85,12 @@ ProfileLine ClassifyProfileLine(QStringView line) {
     return result;
 }
 
-struct ProfileLineDecoder::State {
-    QStringDecoder decoder;
-};
-
 ProfileLineDecoder::ProfileLineDecoder()
-    : state_(std::make_shared<State>(State{QStringDecoder(
-          SystemCodePageName().toLatin1().constData(), QStringConverter::Flag::Stateless)})) {}
+    : decoder_(SystemCodePageName().toLatin1().constData(), QStringConverter::Flag::Stateless) {}
 
 QString ProfileLineDecoder::Decode(QByteArrayView line) {
-    if (!state_->decoder.isValid()) return QString::fromLatin1(line);
-    return state_->decoder.decode(line);
+    if (!decoder_.isValid()) return QString::fromLatin1(line);
+    return decoder_.decode(line);
 }
 
 QString FoldProfileName(const QString& name) {

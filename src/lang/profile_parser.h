@@ -4,7 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <memory>
+#include <QStringDecoder>
 #include <optional>
 
 namespace quillon {
@@ -50,8 +50,7 @@ class ProfileLineDecoder {
     QString Decode(QByteArrayView line);
 
   private:
-    struct State;
-    std::shared_ptr<State> state_;
+    QStringDecoder decoder_;
 };
 
 // A whole file, parsed for lookups: the first section of each name and the

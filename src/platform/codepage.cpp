@@ -21,9 +21,7 @@ QString SystemCodePageName() {
                                                           : QStringLiteral("GB18030");
 }
 
-void SetSystemCodePageForTesting(const QString& name) {
-    CodePageOverride() = name;
-}
+void SetSystemCodePageForTesting(const QString& name) { CodePageOverride() = name; }
 
 QString FromNamedCodePage(QByteArrayView bytes, const char* codePage) {
     QStringDecoder decoder(codePage);

@@ -15,8 +15,6 @@ inline QChar PathSeparator() {
 #endif
 }
 
-inline QString PathSeparatorText() {
-    return QString(PathSeparator());
-}
+inline QString PathSeparatorText() { return QString(PathSeparator()); }
 
 }  // namespace quillon

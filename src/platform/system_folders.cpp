@@ -30,20 +30,14 @@ bool RealOpticalTest(const QString& path) {
 
 }  // namespace
 
-QString GetWindowsDir() {
-    return QStringLiteral("/etc");
-}
-QString GetSystemDir() {
-    return QStringLiteral("/usr/bin");
-}
+QString GetWindowsDir() { return QStringLiteral("/etc"); }
+QString GetSystemDir() { return QStringLiteral("/usr/bin"); }
 
 bool IsOpticalPath(const QString& path) {
     if (OpticalOverride()) return OpticalOverride()(path);
     return RealOpticalTest(path);
 }
 
-void SetOpticalTestForTesting(OpticalTest test) {
-    OpticalOverride() = std::move(test);
-}
+void SetOpticalTestForTesting(OpticalTest test) { OpticalOverride() = std::move(test); }
 
 }  // namespace quillon

@@ -87,9 +87,7 @@ QString SystemLocaleName() {
     return QStringLiteral("C");
 }
 
-void SetSystemLocaleForTesting(const QString& name) {
-    LocaleOverride() = name;
-}
+void SetSystemLocaleForTesting(const QString& name) { LocaleOverride() = name; }
 
 bool IsTraditionalChineseLocale(const QString& posixName) {
     const QString base = StripEncodingAndModifier(posixName);
@@ -99,10 +97,8 @@ bool IsTraditionalChineseLocale(const QString& posixName) {
 
 quint32 LcidFromPosixLocale(const QString& posixName) {
     const QString base = StripEncodingAndModifier(posixName);
-    if (base.isEmpty() || base == QLatin1String("C") || base == QLatin1String("POSIX"))
-        return 0x409;
-    if (const auto it = LocaleNumbers().constFind(base); it != LocaleNumbers().constEnd())
-        return *it;
+    if (base.isEmpty() || base == QLatin1String("C") || base == QLatin1String("POSIX")) return 0x409;
+    if (const auto it = LocaleNumbers().constFind(base); it != LocaleNumbers().constEnd()) return *it;
     const QString language = base.section(QLatin1Char('_'), 0, 0);
     if (const auto it = LanguageOnlyNumbers().constFind(language);
         it != LanguageOnlyNumbers().constEnd())
@@ -110,8 +106,6 @@ quint32 LcidFromPosixLocale(const QString& posixName) {
     return 0;
 }
 
-quint32 GetSystemDefaultLCID() {
-    return LcidFromPosixLocale(SystemLocaleName());
-}
+quint32 GetSystemDefaultLCID() { return LcidFromPosixLocale(SystemLocaleName()); }
 
 }  // namespace quillon

@@ -15,7 +15,7 @@ enum class Icon { None, Question, Stop, Exclamation, Information };
 enum class Answer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 
 class UserHost {
-  public:
+public:
     virtual ~UserHost() = default;
 
     // A modal message box; returns the button pressed.

@@ -1,7 +1,5 @@
 #include "textutil/path_functions.h"
 
-#include <sys/stat.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <sys/stat.h>
 
 #include "platform/path_separator.h"
 
@@ -56,9 +55,7 @@ bool FolderExists(const QString& path) {
     return state == EntryState::Folder || state == EntryState::Unknown;
 }
 
-bool FileExists(const QString& path) {
-    return Examine(path) != EntryState::Missing;
-}
+bool FileExists(const QString& path) { return Examine(path) != EntryState::Missing; }
 
 bool DirHasMatch(const QString& pathOrPattern) {
     if (pathOrPattern.isEmpty()) return false;

@@ -19,8 +19,8 @@ bool FolderExists(const QString& path);
 bool FileExists(const QString& path);
 
 // Whether a listing of the path, or of the wildcard pattern in its last part,
-// returns a plain (not hidden) file. Only "*" and "?" are wildcards; letter
-// case does not count.
+// returns a plain (not hidden) file. Only "*" and "?" are wildcards, and a
+// pattern matches without regard to letter case.
 bool DirHasMatch(const QString& pathOrPattern);
 
 // The text after the last "."; empty without a dot or after a final dot.
