@@ -35,7 +35,8 @@ MainWindow::MainWindow(QWidget* parent)
       language_(this, QStringLiteral("frmMain")),
       boxes_(MakeDialogMessageBoxes()) {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QString::fromUtf8("青禾批量改名器    作者： ") + QStringLiteral("Quillon Team"));
+    setWindowTitle(QString::fromUtf8("青禾批量改名器    作者： ") +
+                   QString::fromUtf8("Quillon 开发组"));
     setWindowIcon(ProgramIcon());
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(9);

@@ -14,15 +14,6 @@ QWidget* WindowControl::Widget() const {
     return qobject_cast<QWidget*>(object.data());
 }
 
-const WindowControl* FindControl(const WindowControls& controls, const QString& name, int index) {
-    for (const WindowControl& control : controls) {
-        if (control.index == index && control.name.compare(name, Qt::CaseInsensitive) == 0) {
-            return &control;
-        }
-    }
-    return nullptr;
-}
-
 bool OwnEnabled(const QObject* object) {
     if (auto* widget = qobject_cast<const QWidget*>(object)) {
         // isEnabled() also answers false inside a disabled frame.
