@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "ui/control_layout.h"
@@ -143,6 +144,14 @@ TEST_F(WindowLayout, MinimisedIsSkippedAndRestoreKeepsPlaces) {
     }
     // A real resize pass brings every font into range, even at ratio 1.
     EXPECT_EQ(Ui().Label8->font().pointSizeF(), 9);
+}
+
+TEST_F(WindowLayout, FirstShowCentresTheWindow) {
+    Form();
+    Settle();
+    const QPoint centre = Window().screen()->availableGeometry().center();
+    EXPECT_NEAR(Window().frameGeometry().center().x(), centre.x(), 1);
+    EXPECT_NEAR(Window().frameGeometry().center().y(), centre.y(), 1);
 }
 
 TEST_F(WindowLayout, DraggingTheBorderSnapsBackToTheDesignSize) {
