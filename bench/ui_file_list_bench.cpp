@@ -43,9 +43,9 @@ double MedianMilliseconds(const std::function<void()>& work) {
 void MakeFiles(const QString& folder, int count) {
     const QByteArray base = QFile::encodeName(folder) + '/';
     for (int i = 0; i < count; ++i) {
-        const QByteArray name =
-            base + QByteArray("file_") + QByteArray::number(i).rightJustified(6, '0') +
-            (i % 2 == 0 ? QByteArray(".txt") : QByteArray(".jpg"));
+        const QByteArray name = base + QByteArray("file_") +
+                                QByteArray::number(i).rightJustified(6, '0') +
+                                (i % 2 == 0 ? QByteArray(".txt") : QByteArray(".jpg"));
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         if (fd >= 0) ::close(fd);
     }

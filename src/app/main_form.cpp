@@ -38,18 +38,19 @@ QString Address(std::string_view address) {
 
 const QStringList& StartPatterns() {
     static const QStringList patterns = {
-        QStringLiteral("*.txt"),   QStringLiteral("*.htm;*.html"), QStringLiteral("*.asp;*.shtml"),
-        QStringLiteral("*.zip"),   QStringLiteral("*.rar"),        QStringLiteral("*.gb"),
-        QStringLiteral("*.jpg;*.jpeg;"), QStringLiteral("*.gif"),  QStringLiteral("*.chm"),
-        QStringLiteral("*.hlp"),   QStringLiteral("*.mp3"),        QStringLiteral("*.*"),
+        QStringLiteral("*.txt"),         QStringLiteral("*.htm;*.html"),
+        QStringLiteral("*.asp;*.shtml"), QStringLiteral("*.zip"),
+        QStringLiteral("*.rar"),         QStringLiteral("*.gb"),
+        QStringLiteral("*.jpg;*.jpeg;"), QStringLiteral("*.gif"),
+        QStringLiteral("*.chm"),         QStringLiteral("*.hlp"),
+        QStringLiteral("*.mp3"),         QStringLiteral("*.*"),
     };
     return patterns;
 }
 
 QString CloseQuestionText() {
-    return GetMessage(msg::kQuitQuestion) + QStringLiteral("\r\n\r\n") +
-           Address(kMakerLatinName) + QStringLiteral("||") +
-           Address(kHomePageAddress);
+    return GetMessage(msg::kQuitQuestion) + QStringLiteral("\r\n\r\n") + Address(kMakerLatinName) +
+           QStringLiteral("||") + Address(kHomePageAddress);
 }
 
 void CheckFirstRun(UserHost& host) {
@@ -77,12 +78,11 @@ MainForm::MainForm()
     LoadedWindows().SetMainWindow(&w.Language());
 #ifndef QT_NO_SESSIONMANAGER
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(gui, &QGuiApplication::commitDataRequest, this,
-                [this](QSessionManager& manager) {
-                    if (closing_ || !manager.allowsInteraction()) return;
-                    if (!QueryClose()) manager.cancel();
-                    manager.release();
-                });
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+            if (closing_ || !manager.allowsInteraction()) return;
+            if (!QueryClose()) manager.cancel();
+            manager.release();
+        });
     }
 #endif
 }
@@ -178,13 +178,21 @@ void MainForm::OnMnuLangsClick(int index) {
     FillFormatList(pick.formatList);
 }
 
-void MainForm::OnMnuShowTipClick(bool ticked) { ClickShowToolTips(ticked, window_->Language()); }
+void MainForm::OnMnuShowTipClick(bool ticked) {
+    ClickShowToolTips(ticked, window_->Language());
+}
 
-void MainForm::OnMnuQingheClick() { OpenDocument(Address(kHomePageAddress), *window_); }
+void MainForm::OnMnuQingheClick() {
+    OpenDocument(Address(kHomePageAddress), *window_);
+}
 
-void MainForm::OnMnuOrvalisClick() { OpenDocument(Address(kHomePageAddressBare), *window_); }
+void MainForm::OnMnuOrvalisClick() {
+    OpenDocument(Address(kHomePageAddressBare), *window_);
+}
 
-void MainForm::OnMnuLantaiClick() { OpenDocument(Address(kEbookSiteAddress), *window_); }
+void MainForm::OnMnuLantaiClick() {
+    OpenDocument(Address(kEbookSiteAddress), *window_);
+}
 
 void MainForm::OnMnuProductClick(int index) {
     if (index < 0 || index >= static_cast<int>(std::size(kProductPages))) return;

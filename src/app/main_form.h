@@ -27,7 +27,7 @@ void CheckFirstRun(UserHost& host);
 // close (close box, Exit, the desktop session ending).
 class MainForm : public QObject {
     Q_OBJECT
-public:
+  public:
     MainForm();
     ~MainForm() override;
 
@@ -44,7 +44,7 @@ public:
     // What ending the program does (tests replace it).
     void SetEndProgram(std::function<void()> end) { endProgram_ = std::move(end); }
 
-public Q_SLOTS:
+  public Q_SLOTS:
     // The runs and dialogs other parts of the program provide. Each button
     // and menu entry has its own slot, so each can be filled on its own.
     void OnCmdRenamerClick();
@@ -61,7 +61,7 @@ public Q_SLOTS:
     void OnMnuShowTipClick(bool ticked);
     void OnMnuLangsClick(int index);
 
-private:
+  private:
     void WireMenus();
     void ShowLanguageMenu(const std::vector<LanguageMenuEntry>& entries);
     void FillFormatList(const QStringList& entries);

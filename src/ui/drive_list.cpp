@@ -35,7 +35,9 @@ void DriveList::ShowFolder(const QString& folder) {
     ShowRoot(root);
 }
 
-QString DriveList::CurrentRoot() const { return currentData().toString(); }
+QString DriveList::CurrentRoot() const {
+    return currentData().toString();
+}
 
 void DriveList::showPopup() {
     // Media come and go while the program runs.

@@ -12,7 +12,7 @@ namespace quillon {
 // that volume again leads.
 class DriveList : public QComboBox {
     Q_OBJECT
-public:
+  public:
     explicit DriveList(QWidget* parent = nullptr);
 
     // Replaces where the volumes come from and reads them again.
@@ -30,14 +30,14 @@ public:
 
     QString CurrentRoot() const;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     // The user picked a volume; carries its root.
     void DriveChosen(const QString& root);
 
-protected:
+  protected:
     void showPopup() override;
 
-private:
+  private:
     void ShowRoot(const QString& root);
 
     VolumeSource source_;

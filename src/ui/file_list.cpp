@@ -40,6 +40,8 @@ void FileList::Refresh() {
     Show();
 }
 
-void FileList::Show() { model_->SetNames(filter_.Entries()); }
+void FileList::Show() {
+    model_->SetNames(filter_.Entries());
+}
 
 }  // namespace quillon

@@ -12,7 +12,7 @@ namespace quillon {
 // the rows on screen however many files a folder holds.
 class FileNamesModel : public QAbstractListModel {
     Q_OBJECT
-public:
+  public:
     using QAbstractListModel::QAbstractListModel;
 
     void SetNames(QStringList names);
@@ -21,7 +21,7 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-private:
+  private:
     QStringList names_;
 };
 
@@ -30,7 +30,7 @@ private:
 // list is refreshed). A folder that cannot be read leaves it empty.
 class FileList : public QListView {
     Q_OBJECT
-public:
+  public:
     explicit FileList(QWidget* parent = nullptr);
 
     QString Folder() const { return filter_.Folder(); }
@@ -44,7 +44,7 @@ public:
     int Count() const { return filter_.Count(); }
     QString Entry(int position) const { return filter_.Entries().value(position); }
 
-private:
+  private:
     void Show();
 
     FileNamesModel* model_;

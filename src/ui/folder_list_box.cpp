@@ -15,7 +15,7 @@ constexpr int kIndentPixels = 8;
 
 // Indents each line by its depth, so the path reads as a tree.
 class IndentDelegate : public QStyledItemDelegate {
-public:
+  public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {

@@ -13,7 +13,7 @@ namespace quillon {
 // driven through this list is followed by everything coupled to it.
 class FolderListBox : public QListWidget, public FolderList {
     Q_OBJECT
-public:
+  public:
     explicit FolderListBox(QWidget* parent = nullptr);
 
     QString Path() const { return path_; }
@@ -26,10 +26,10 @@ public:
     QString Subfolder(int index) const override { return reader_.Subfolder(index); }
     QString Error() const override { return error_; }
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void PathChanged(const QString& path);
 
-private:
+  private:
     void Fill();
 
     QString path_;

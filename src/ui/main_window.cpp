@@ -35,7 +35,8 @@ MainWindow::MainWindow(QWidget* parent)
       language_(this, QStringLiteral("frmMain")),
       boxes_(MakeDialogMessageBoxes()) {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QString::fromUtf8("青禾批量改名器    作者： ") + QStringLiteral("Quillon Team"));
+    setWindowTitle(QString::fromUtf8("青禾批量改名器    作者： ") +
+                   QString::fromUtf8("Quillon 开发组"));
     setWindowIcon(ProgramIcon());
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(9);
@@ -65,7 +66,9 @@ MainWindow::MainWindow(QWidget* parent)
     SetEventPump([] { QCoreApplication::processEvents(); });
 }
 
-MainWindow::~MainWindow() { SetEventPump({}); }
+MainWindow::~MainWindow() {
+    SetEventPump({});
+}
 
 void MainWindow::SetMessageBoxes(std::unique_ptr<MessageBoxes> boxes) {
     boxes_ = boxes ? std::move(boxes) : MakeDialogMessageBoxes();
@@ -75,11 +78,17 @@ Answer MainWindow::Ask(const QString& title, const QString& text, Buttons button
     return boxes_->Show(isVisible() ? this : nullptr, title, text, buttons, icon);
 }
 
-void MainWindow::ProcessEvents() { QCoreApplication::processEvents(); }
+void MainWindow::ProcessEvents() {
+    QCoreApplication::processEvents();
+}
 
-void MainWindow::DisableAllControls() { ::quillon::DisableAllControls(controls_); }
+void MainWindow::DisableAllControls() {
+    ::quillon::DisableAllControls(controls_);
+}
 
-void MainWindow::EnableAllControls() { ::quillon::EnableAllControls(controls_); }
+void MainWindow::EnableAllControls() {
+    ::quillon::EnableAllControls(controls_);
+}
 
 QSizeF MainWindow::InnerSizeTwips() const {
     return QSizeF(client_->width() * kTwipsPerPixel, client_->height() * kTwipsPerPixel);
@@ -161,6 +170,8 @@ void MainWindow::OnFolderChanged(const QString& path) {
     ui_.Drive3->ShowFolder(path);
 }
 
-void MainWindow::OnPatternChanged(const QString& pattern) { ui_.File3->SetPattern(pattern); }
+void MainWindow::OnPatternChanged(const QString& pattern) {
+    ui_.File3->SetPattern(pattern);
+}
 
 }  // namespace quillon

@@ -88,7 +88,7 @@ struct MainControls {
 // buttons and menus start is wired from outside (see app/main_form.h).
 class MainWindow : public QMainWindow, public UserHost {
     Q_OBJECT
-public:
+  public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -131,17 +131,17 @@ public:
     // Inner (client) size in twips: the area below the menu bar.
     QSizeF InnerSizeTwips() const;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void CmdRenamerClicked();
     void CmdFormatNameClicked();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void BuildControls();
     void BuildMenus();
     void Declare(const QString& name, int index, ControlKind kind, QObject* object, bool onWindow);

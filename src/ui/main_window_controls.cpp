@@ -21,7 +21,9 @@ namespace quillon {
 
 namespace {
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
+QString Utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 void Place(QWidget* widget, int left, int top, int width, int height) {
     widget->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
@@ -49,10 +51,10 @@ QLineEdit* CentredTextBox(QWidget* parent) {
 
 // A frame without border or caption: a container only.
 class BorderlessFrame : public QGroupBox {
-public:
+  public:
     using QGroupBox::QGroupBox;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* /*event*/) override {}
 };
 

@@ -10,13 +10,15 @@ namespace quillon {
 
 namespace {
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
+QString Utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 // Captions of the product entries; the language file names them all.
 constexpr const char* kProductCaptions[] = {
-    "云笺工坊（Orvalis）",   "青禾文本整理器（Tidytext）", "青禾相册（Albumleaf）",
-    "青禾书签（Bookmarker）", "青禾剪贴板（Clipkeeper）",  "青禾日程（Daybook）",
-    "青禾批量改名器 (Quillon) ", "青禾网页收藏（Webkeeper）", "更多.....",
+    "云笺工坊（Orvalis）",       "青禾书签管家（Bookmarker）",     "青禾文本转换器（Texturn）",
+    "青禾图片浏览器（Picsee）",  "青禾屏幕取色器（Colorpick）",    "青禾剪贴板记录器（Cliplog）",
+    "青禾批量改名器 (Quillon) ", "青禾电子书制作器（Ebookmaker）", "更多.....",
 };
 
 }  // namespace

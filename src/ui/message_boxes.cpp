@@ -51,10 +51,13 @@ Answer DismissAnswer(Buttons buttons) {
 }
 
 class DialogMessageBoxes : public MessageBoxes {
-public:
+  public:
     Answer Show(QWidget* parent, const QString& title, const QString& text, Buttons buttons,
                 Icon icon) override {
-        QMessageBox box(ToStandard(icon), title, text, ToStandard(buttons), parent);
+        // Messages break lines with CR LF; Qt shows a lone LF correctly.
+        QString shown = text;
+        shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        QMessageBox box(ToStandard(icon), title, shown, ToStandard(buttons), parent);
         switch (box.exec()) {
             case QMessageBox::Ok:
                 return Answer::Ok;

@@ -14,10 +14,10 @@ namespace quillon {
 // Where the window's modal message boxes come from. The window holds one;
 // tests give it scripted answers instead of real boxes.
 class MessageBoxes {
-public:
+  public:
     virtual ~MessageBoxes() = default;
-    virtual Answer Show(QWidget* parent, const QString& title, const QString& text,
-                        Buttons buttons, Icon icon) = 0;
+    virtual Answer Show(QWidget* parent, const QString& title, const QString& text, Buttons buttons,
+                        Icon icon) = 0;
 };
 
 // Real, modal QMessageBox dialogs.
@@ -27,7 +27,7 @@ std::unique_ptr<MessageBoxes> MakeDialogMessageBoxes();
 // the script runs out the box answers as a closed dialog would (No, Cancel
 // or OK, by buttons).
 class ScriptedMessageBoxes : public MessageBoxes {
-public:
+  public:
     struct Shown {
         QString title;
         QString text;
@@ -41,7 +41,7 @@ public:
     Answer Show(QWidget* parent, const QString& title, const QString& text, Buttons buttons,
                 Icon icon) override;
 
-private:
+  private:
     std::deque<Answer> answers_;
     std::vector<Shown> shown_;
 };

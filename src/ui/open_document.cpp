@@ -1,17 +1,14 @@
 #include "ui/open_document.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QUrl>
 
 #include "platform/user_host.h"
 
 namespace quillon {
 
-namespace {
-
-// Addresses open as they are written; anything else is a local path, so a
-// file name can never be taken for a command or a scheme.
-QUrl TargetUrl(const QString& target) {
+QUrl DocumentUrl(const QString& target) {
     const QUrl url(target, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
@@ -19,10 +16,14 @@ QUrl TargetUrl(const QString& target) {
                           scheme == QLatin1String("file"))) {
         return url;
     }
-    return QUrl::fromLocalFile(target);
+    return QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
 }
 
-bool DesktopOpen(const QString& target) { return QDesktopServices::openUrl(TargetUrl(target)); }
+namespace {
+
+bool DesktopOpen(const QString& target) {
+    return QDesktopServices::openUrl(DocumentUrl(target));
+}
 
 DocumentOpener& Opener() {
     static DocumentOpener opener;
@@ -31,7 +32,9 @@ DocumentOpener& Opener() {
 
 }  // namespace
 
-void SetDocumentOpener(DocumentOpener opener) { Opener() = std::move(opener); }
+void SetDocumentOpener(DocumentOpener opener) {
+    Opener() = std::move(opener);
+}
 
 QString OpenFailureText(const QString& target) {
     return QStringLiteral("Can't find default program to open: \r\n\"") + target +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 #include <functional>
 
 namespace quillon {
@@ -19,6 +20,11 @@ void SetDocumentOpener(DocumentOpener opener);
 // the caller never sees a failure. There is no fallback program on this
 // platform, so the desktop's refusal leads straight to that box.
 void OpenDocument(const QString& target, UserHost& host);
+
+// What the desktop is handed for a target: web, mail, ftp and file
+// addresses as written; anything else is a local path, so a file name is
+// never taken for another scheme or a command.
+QUrl DocumentUrl(const QString& target);
 
 // The text of that box: the target in double quotes on its own line.
 QString OpenFailureText(const QString& target);

@@ -13,14 +13,18 @@ namespace {
 
 const QSet<QString>& PseudoFileSystems() {
     static const QSet<QString> types = {
-        QStringLiteral("proc"),      QStringLiteral("sysfs"),     QStringLiteral("cgroup"),
-        QStringLiteral("cgroup2"),   QStringLiteral("devpts"),    QStringLiteral("devtmpfs"),
-        QStringLiteral("mqueue"),    QStringLiteral("debugfs"),   QStringLiteral("tracefs"),
-        QStringLiteral("securityfs"), QStringLiteral("pstore"),   QStringLiteral("bpf"),
-        QStringLiteral("configfs"),  QStringLiteral("fusectl"),   QStringLiteral("hugetlbfs"),
-        QStringLiteral("autofs"),    QStringLiteral("binfmt_misc"), QStringLiteral("efivarfs"),
-        QStringLiteral("nsfs"),      QStringLiteral("rpc_pipefs"), QStringLiteral("selinuxfs"),
-        QStringLiteral("ramfs"),     QStringLiteral("squashfs"),  QStringLiteral("fuse.gvfsd-fuse"),
+        QStringLiteral("proc"),        QStringLiteral("sysfs"),
+        QStringLiteral("cgroup"),      QStringLiteral("cgroup2"),
+        QStringLiteral("devpts"),      QStringLiteral("devtmpfs"),
+        QStringLiteral("mqueue"),      QStringLiteral("debugfs"),
+        QStringLiteral("tracefs"),     QStringLiteral("securityfs"),
+        QStringLiteral("pstore"),      QStringLiteral("bpf"),
+        QStringLiteral("configfs"),    QStringLiteral("fusectl"),
+        QStringLiteral("hugetlbfs"),   QStringLiteral("autofs"),
+        QStringLiteral("binfmt_misc"), QStringLiteral("efivarfs"),
+        QStringLiteral("nsfs"),        QStringLiteral("rpc_pipefs"),
+        QStringLiteral("selinuxfs"),   QStringLiteral("ramfs"),
+        QStringLiteral("squashfs"),    QStringLiteral("fuse.gvfsd-fuse"),
         QStringLiteral("fuse.portal"),
     };
     return types;

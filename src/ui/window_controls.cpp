@@ -10,15 +10,8 @@ namespace {
 constexpr const char* kTagProperty = "Tag";
 }
 
-QWidget* WindowControl::Widget() const { return qobject_cast<QWidget*>(object.data()); }
-
-const WindowControl* FindControl(const WindowControls& controls, const QString& name, int index) {
-    for (const WindowControl& control : controls) {
-        if (control.index == index && control.name.compare(name, Qt::CaseInsensitive) == 0) {
-            return &control;
-        }
-    }
-    return nullptr;
+QWidget* WindowControl::Widget() const {
+    return qobject_cast<QWidget*>(object.data());
 }
 
 bool OwnEnabled(const QObject* object) {

@@ -28,10 +28,6 @@ struct WindowControl {
 // A window's controls in the window's own order, as the window declared them.
 using WindowControls = std::vector<WindowControl>;
 
-// The control with that name and index, or null.
-const WindowControl* FindControl(const WindowControls& controls, const QString& name,
-                                 int index = -1);
-
 // Whether a control is enabled by its own flag, whatever its frame says.
 bool OwnEnabled(const QObject* object);
 void SetOwnEnabled(QObject* object, bool enabled);

@@ -77,3 +77,30 @@ TEST_F(WindowFixture, AnOpenerThatFailsShowsTheErrorBoxAndTheProgramStillEnds) {
 
 }  // namespace
 }  // namespace quillon::testing
+
+namespace quillon::testing {
+namespace {
+
+TEST(DocumentUrl, AddressesStayAddressesAndEverythingElseIsAFile) {
+    struct Row {
+        const char* target;
+        const char* url;
+    };
+    const Row rows[] = {
+        {"https://quillon.example.org/", "https://quillon.example.org/"},
+        {"mailto:feedback@quillon.example.org?subject=Hi",
+         "mailto:feedback@quillon.example.org?subject=Hi"},
+        {"/tmp/read me.txt", "file:///tmp/read me.txt"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(DocumentUrl(QString::fromUtf8(row.target)).toString(), QString::fromUtf8(row.url))
+            << row.target;
+    }
+    // A name that looks like another scheme is a file in the current folder.
+    const QUrl odd = DocumentUrl(QStringLiteral("javascript:alert(1)"));
+    EXPECT_TRUE(odd.isLocalFile());
+    EXPECT_EQ(odd.toLocalFile(), QDir::currentPath() + QStringLiteral("/javascript:alert(1)"));
+}
+
+}  // namespace
+}  // namespace quillon::testing

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "ui/control_layout.h"
@@ -23,16 +24,15 @@ struct FontCase {
 };
 
 const FontCase kFontCases[] = {
-    {"Unchanged", 9, 100, 100, 9},
-    {"SmallDesignSizeRaisedToNine", 7.8, 100, 100, 9},
+    {"Unchanged", 9, 100, 100, 9},        {"SmallDesignSizeRaisedToNine", 7.8, 100, 100, 9},
     {"GrowsWithHeight", 9, 100, 120, 11},  // 10.8 -> 11
-    {"HeldAtEleven", 9, 100, 200, 11},
-    {"HalfGoesToEvenDown", 10.5, 1, 1, 10},
-    {"HalfGoesToEvenUp", 9.5, 1, 1, 10},
-    {"ShrinksToNineAtMost", 11, 100, 50, 9},
+    {"HeldAtEleven", 9, 100, 200, 11},    {"HalfGoesToEvenDown", 10.5, 1, 1, 10},
+    {"HalfGoesToEvenUp", 9.5, 1, 1, 10},  {"ShrinksToNineAtMost", 11, 100, 50, 9},
 };
 
-void PrintTo(const FontCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FontCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FontScaling : public ::testing::TestWithParam<FontCase> {};
 
@@ -55,7 +55,7 @@ std::map<QString, QRect> Places(const WindowControls& controls) {
 }
 
 class WindowLayout : public WindowFixture {
-protected:
+  protected:
     QSize Inner() { return Window().centralWidget()->size(); }
 
     void Settle() {
@@ -144,6 +144,14 @@ TEST_F(WindowLayout, MinimisedIsSkippedAndRestoreKeepsPlaces) {
     }
     // A real resize pass brings every font into range, even at ratio 1.
     EXPECT_EQ(Ui().Label8->font().pointSizeF(), 9);
+}
+
+TEST_F(WindowLayout, FirstShowCentresTheWindow) {
+    Form();
+    Settle();
+    const QPoint centre = Window().screen()->availableGeometry().center();
+    EXPECT_NEAR(Window().frameGeometry().center().x(), centre.x(), 1);
+    EXPECT_NEAR(Window().frameGeometry().center().y(), centre.y(), 1);
 }
 
 TEST_F(WindowLayout, DraggingTheBorderSnapsBackToTheDesignSize) {

@@ -19,7 +19,7 @@ QStringList Entries(const FileList* list) {
 }
 
 class WindowLists : public WindowFixture {
-protected:
+  protected:
     void SetUp() override {
         WindowFixture::SetUp();
         for (const char* name : {"a.zip", "b.exe", "c.txt", "D.ZIP", "sub/inner.txt"}) {
@@ -128,8 +128,8 @@ TEST_F(WindowLists, AFolderThatCannotBeReadLeavesTheListEmpty) {
 
 TEST_F(WindowLists, PathLabelShowsItsWholeTextAsTooltip) {
     Form();
-    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QCoreApplication::sendEvent(Ui().Label8, &move);
     EXPECT_EQ(Ui().Label8->toolTip(), WorkFolder());
 }
@@ -141,14 +141,10 @@ TEST(Volumes, PseudoFileSystemsAreLeftOut) {
         bool listed;
     };
     const Row rows[] = {
-        {"/", "ext4", true},
-        {"/home", "btrfs", true},
-        {"/tmp", "tmpfs", true},
-        {"/run/media/usb", "vfat", true},
-        {"/proc", "proc", false},
-        {"/sys/fs/cgroup", "cgroup2", false},
-        {"/dev/pts", "devpts", false},
-        {"/run/user/1000", "tmpfs", false},
+        {"/", "ext4", true},           {"/home", "btrfs", true},
+        {"/tmp", "tmpfs", true},       {"/run/media/usb", "vfat", true},
+        {"/proc", "proc", false},      {"/sys/fs/cgroup", "cgroup2", false},
+        {"/dev/pts", "devpts", false}, {"/run/user/1000", "tmpfs", false},
         {"/dev/shm", "tmpfs", false},
     };
     for (const Row& row : rows) {

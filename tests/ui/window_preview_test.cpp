@@ -26,10 +26,7 @@ const PreviewCase kCases[] = {
     {"SuffixBefore", {"suffix=txt", "Option3(1)"}, "Preview.txt.html", {}},
     {"SuffixAfter", {"suffix=txt", "Option3(0)", "Option3(2)"}, "Preview.html.txt", {}},
     {"SuffixReplaceEmptyFallsBack", {"Option3(0)"}, "Preview.html", {}},
-    {"PrefixReplace",
-     {"Option1(0)", "prefix=Pre", "increment=1", "Option2(0)"},
-     "Pre1.html",
-     {}},
+    {"PrefixReplace", {"Option1(0)", "prefix=Pre", "increment=1", "Option2(0)"}, "Pre1.html", {}},
     {"PrefixBefore",
      {"Option1(0)", "prefix=Pre", "increment=1", "Option2(0)", "Option2(1)"},
      "Pre1Preview.html",
@@ -74,10 +71,12 @@ const PreviewCase kCases[] = {
      {}},
 };
 
-void PrintTo(const PreviewCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PreviewCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class WindowPreview : public WindowFixture, public ::testing::WithParamInterface<PreviewCase> {
-protected:
+  protected:
     QLineEdit* Box(const QString& name) {
         if (name == QLatin1String("prefix")) return Ui().Txtnewprefix;
         if (name == QLatin1String("suffix")) return Ui().TxtNewpostfix;

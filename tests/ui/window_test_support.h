@@ -30,7 +30,7 @@ namespace quillon::testing {
 // message boxes answer from a script, whose document opener only records,
 // and whose end of program only counts.
 class WindowFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(programDir_.isValid());
         ASSERT_TRUE(workDir_.isValid());
@@ -95,7 +95,7 @@ protected:
     bool openerWorks_ = true;
     int ends_ = 0;
 
-private:
+  private:
     QTemporaryDir programDir_;
     QTemporaryDir workDir_;
     std::unique_ptr<MainForm> form_;
