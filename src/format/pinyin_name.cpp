@@ -47,23 +47,17 @@ bool IsDoubleByteChar(QChar c) {
     return DoubleByteTest(SystemCodePageName().toLatin1())(c);
 }
 
-std::optional<QByteArray> ReadFileBytes(const QString& path) {
+std::optional<QString> ReadWholeFile(const QString& path, const char* codePage) {
+    if (path.trimmed().isEmpty()) return QString();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return std::nullopt;
-    return bytes;
+    return codePage != nullptr ? FromNamedCodePage(bytes, codePage) : FromCodePage(bytes);
 }
 
-std::optional<QString> ReadWholeFile(const QString& path) {
-    if (path.trimmed().isEmpty()) return QString();
-    const std::optional<QByteArray> bytes = ReadFileBytes(path);
-    if (!bytes) return std::nullopt;
-    return FromCodePage(*bytes);
-}
-
-QString DecodePinyinTable(const QByteArray& bytes) {
-    return FromNamedCodePage(bytes, "GB18030");
+std::optional<QString> ReadPinyinTable(const QString& path) {
+    return ReadWholeFile(path, "GB18030");
 }
 
 QString FinishPinyinName(const QString& joined) {

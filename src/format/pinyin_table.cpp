@@ -37,7 +37,7 @@ std::optional<QString> PinyinTable::Reading(QChar c) const {
 }
 
 PinyinTableCache::PinyinTableCache(TableFileReader read) : read_(std::move(read)) {
-    if (!read_) read_ = ReadFileBytes;
+    if (!read_) read_ = ReadPinyinTable;
 }
 
 // One stat, in nanoseconds and without time-zone conversions: this runs once
@@ -68,10 +68,9 @@ const PinyinTable* PinyinTableCache::Load(const QString& path) {
 
     stamp_.reset();
     table_ = PinyinTable();
-    ++reads_;
-    const std::optional<QByteArray> bytes = read_(path);
-    if (!bytes) return nullptr;
-    table_ = PinyinTable(DecodePinyinTable(*bytes));
+    const std::optional<QString> text = read_(path);
+    if (!text) return nullptr;
+    table_ = PinyinTable(*text);
     stamp_ = stamp;
     return &table_;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <functional>
@@ -26,23 +25,20 @@ class PinyinTable {
     QHash<char16_t, QString> readings_;
 };
 
-// Reads the whole table file; nullopt when it cannot be opened or read.
-using TableFileReader = std::function<std::optional<QByteArray>(const QString& path)>;
+// Reads the whole table file as text; nullopt when it cannot be opened or read.
+using TableFileReader = std::function<std::optional<QString>(const QString& path)>;
 
 // Keeps the indexed table of one file between calls, and reads the file
 // again only when its size or its modification time changed, so that converting
 // thousands of names reads the table once.
 class PinyinTableCache {
   public:
-    // `read` defaults to reading the file from disk.
+    // `read` defaults to ReadPinyinTable.
     explicit PinyinTableCache(TableFileReader read = {});
 
     // The table of the file at `path`, or nullptr when it cannot be read.
     // The pointer stays valid until the next call.
     const PinyinTable* Load(const QString& path);
-
-    // How often the file's content has been read (for the benchmark and tests).
-    int reads() const { return reads_; }
 
   private:
     struct Stamp {
@@ -56,7 +52,6 @@ class PinyinTableCache {
     TableFileReader read_;
     std::optional<Stamp> stamp_;
     PinyinTable table_;
-    int reads_ = 0;
 };
 
 }  // namespace quillon
