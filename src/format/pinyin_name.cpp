@@ -51,7 +51,9 @@ std::optional<QString> ReadWholeFile(const QString& path, const char* codePage) 
     if (path.trimmed().isEmpty()) return QString();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    // As many bytes as the file is long: a device behind the name could
+    // otherwise be read without end.
+    const QByteArray bytes = file.read(file.size());
     if (file.error() != QFileDevice::NoError) return std::nullopt;
     return codePage != nullptr ? FromNamedCodePage(bytes, codePage) : FromCodePage(bytes);
 }
