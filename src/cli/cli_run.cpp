@@ -80,6 +80,7 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
     const QString root = AddBackslash(start);
     RenameContext context{*mover, host};
     context.onFile = [&](const FileOutcome& file) { output.out(Line(root, file)); };
+    context.keepFiles = false;
 
     bool anyFailed = false;
     for (const QString& folder : folders) {

@@ -1,8 +1,9 @@
 #include "rename/counter.h"
 
-#include <cfenv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace quillon {
 namespace {
@@ -65,9 +66,10 @@ double LeadingNumber(const QString& text) {
 qint32 IncrementValue(const QString& incrementText) {
     const double value = LeadingNumber(incrementText);
     if (!std::isfinite(value)) return 0;
-    // Halves go to the even neighbour: the default rounding of rint.
-    std::fesetround(FE_TONEAREST);
-    const double rounded = std::rint(value);
+    // Halves go to the even neighbour.
+    double rounded = std::floor(value);
+    const double fraction = value - rounded;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(rounded, 2.0) != 0.0)) rounded += 1.0;
     if (rounded < std::numeric_limits<qint32>::min() ||
         rounded > std::numeric_limits<qint32>::max()) {
         return 0;

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace quillon {
 namespace {
@@ -81,9 +83,18 @@ bool FilePattern::Matches(const QString& name) const {
 }
 
 bool NameOrderLess(const QString& a, const QString& b) {
-    const int byCase = QString::compare(a, b, Qt::CaseInsensitive);
-    if (byCase != 0) return byCase < 0;
+    const int folded = QString::compare(a.toCaseFolded(), b.toCaseFolded());
+    if (folded != 0) return folded < 0;
     return a < b;
+}
+
+void SortByName(QStringList& names) {
+    // Folding each name once, not at every comparison.
+    std::vector<std::pair<QString, QString>> keyed;
+    keyed.reserve(names.size());
+    for (QString& name : names) keyed.emplace_back(name.toCaseFolded(), std::move(name));
+    std::sort(keyed.begin(), keyed.end());
+    for (qsizetype i = 0; i < names.size(); ++i) names[i] = std::move(keyed[i].second);
 }
 
 QStringList ListMatchingFiles(const QString& folder, const FilePattern& pattern, QString* error) {
@@ -105,7 +116,7 @@ QStringList ListMatchingFiles(const QString& folder, const FilePattern& pattern,
         if (pattern.Matches(name)) names.append(name);
     }
     closedir(dir);
-    std::sort(names.begin(), names.end(), NameOrderLess);
+    SortByName(names);
     return names;
 }
 

@@ -26,6 +26,7 @@ class FilePattern {
 // by the exact name between names that differ only in case, so the order
 // never depends on the listing's order.
 bool NameOrderLess(const QString& a, const QString& b);
+void SortByName(QStringList& names);
 
 // The names of the files of one folder that match a pattern, sorted by
 // NameOrderLess. Files are regular files and symbolic links that do not lead

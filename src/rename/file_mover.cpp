@@ -77,16 +77,23 @@ RenameResult DiskFileMover::Move(const QString& oldPath, const QString& newPath)
     const QString reason = CheckNewName(LastPart(newPath));
     if (!reason.isEmpty()) return Failure(EINVAL, reason);
     const QByteArray source = QFile::encodeName(oldPath);
-    struct stat info {};
-    if (const int code = calls_.LStat(source, &info)) return Failure(code);
-    if (oldPath == newPath) return Success(oldPath);
+    auto stayInPlace = [&] {
+        struct stat info {};
+        if (const int code = calls_.LStat(source, &info)) return Failure(code);
+        return Success(oldPath);
+    };
+    if (oldPath == newPath) return stayInPlace();
 
+    // The wanted name goes straight to the disk; the folder's names are read
+    // into memory at its first clash, and from then on spare the disk every
+    // probe of a taken name.
     QSet<QString> refused;
-    QString candidate = index_ ? index_->FirstFree(newPath, oldPath) : newPath;
+    QString candidate =
+        index_ && index_->Holds(newPath) ? index_->FirstFree(newPath, oldPath) : newPath;
     for (int clashes = 0; clashes < kMaxClashes; ++clashes) {
         if (candidate.isEmpty()) break;
         // The file's own name is the first free one: it keeps it.
-        if (candidate == oldPath) return Success(oldPath);
+        if (candidate == oldPath) return stayInPlace();
         int code = PlaceNoReplace(source, QFile::encodeName(candidate));
         if (code == EEXIST && candidate == newPath && IsCaseAliasOf(source, oldPath, candidate)) {
             code = calls_.Rename(source, QFile::encodeName(candidate));
@@ -150,10 +157,11 @@ QString DiskFileMover::NextCandidate(const QString& wanted, const QString& taken
     return index_->FirstFree(wanted, vacating);
 }
 
+// Folders not read yet stay unread: their listing will show the move.
 void DiskFileMover::Moved(const QString& from, const QString& to) {
     if (!index_) return;
-    index_->Remove(from);
-    index_->Add(to);
+    if (index_->Holds(from)) index_->Remove(from);
+    if (index_->Holds(to)) index_->Add(to);
 }
 
 RenameResult DiskFileMover::MoveAcross(const QString& oldPath, const QString& wanted,
@@ -205,7 +213,7 @@ RenameResult DiskFileMover::MoveAcross(const QString& oldPath, const QString& wa
     }
     if (removed == EROFS) {
         // A read-only medium keeps its file; the copy is the moved file.
-        if (index_) index_->Add(candidate);
+        if (index_ && index_->Holds(candidate)) index_->Add(candidate);
         RenameResult result = Success(candidate);
         result.sourceLeft = true;
         return result;

@@ -64,7 +64,7 @@ bool DirectoryFolderList::Refresh() {
         error_ = QString::fromLocal8Bit(std::strerror(readError));
         return false;
     }
-    std::sort(names.begin(), names.end(), NameOrderLess);
+    SortByName(names);
     for (const QString& name : names) subfolders_.append(JoinPath(path_, name));
     return true;
 }

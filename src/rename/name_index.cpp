@@ -155,6 +155,11 @@ QString NameIndex::FirstFree(const QString& wanted, const QString& vacating) {
     return {};
 }
 
+bool NameIndex::Holds(const QString& path) const {
+    if (folders_.isEmpty()) return false;
+    return folders_.contains(FolderKey(Split(path).folder));
+}
+
 QStringList NameIndex::NamesIn(const QString& folder) {
     const Folder& held = FolderOf(FolderKey(folder));
     return QStringList(held.names.begin(), held.names.end());

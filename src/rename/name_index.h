@@ -41,6 +41,9 @@ class NameIndex {
     // The names currently held for a folder (listing it when needed).
     QStringList NamesIn(const QString& folder);
 
+    // Whether the folder of `path` has been listed (or was given) already.
+    bool Holds(const QString& path) const;
+
   private:
     struct Folder {
         bool listed = false;

@@ -32,8 +32,8 @@ FolderOutcome RenameFiles(const QStringList& names, const QString& folder,
         file.ok = moved.ok;
         file.finalPath = moved.finalPath;
         file.error = moved.error;
-        result.files.append(file);
         if (context.onFile) context.onFile(file);
+        if (context.keepFiles) result.files.append(file);
         if (!file.ok) {
             ++result.failures;
             const Answer answer =

@@ -41,6 +41,9 @@ struct RenameContext {
     UserHost& host;
     FailureQuestionTexts texts = {};
     std::function<void(const FileOutcome&)> onFile = {};
+    // Whether FolderOutcome::files keeps every file; a caller that streams
+    // through onFile saves the memory.
+    bool keepFiles = true;
 };
 
 // The failure question: names the file, the name it should get and why it
