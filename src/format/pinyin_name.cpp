@@ -63,9 +63,14 @@ std::optional<QString> ReadPinyinTable(const QString& path) {
 }
 
 QString FinishPinyinName(const QString& joined) {
+    static const QStringList dropped = [] {
+        QStringList texts;
+        for (const char16_t* text : kDroppedTexts) texts.append(QString::fromUtf16(text));
+        return texts;
+    }();
     QString result = joined;
-    for (const char16_t* dropped : kDroppedTexts) {
-        result = ReplaceAll(result, QString::fromUtf16(dropped), QString(), false);
+    for (const QString& text : dropped) {
+        if (result.contains(text)) result = ReplaceAll(result, text, QString(), false);
     }
     return CutToLength(result).toLower();
 }
@@ -98,7 +103,7 @@ std::optional<QString> PinyinNamer::Convert(const QString& text, UserHost* host)
             joined += c;
             continue;
         }
-        const std::optional<QString> reading = table->Reading(c);
+        const std::optional<QStringView> reading = table->Reading(c);
         if (reading) {
             joined += *reading;
         } else {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace quillon {
 
@@ -16,13 +16,15 @@ class PinyinTable {
     PinyinTable() = default;
     explicit PinyinTable(const QString& tableText);
 
-    // The reading of `c`, or nullopt when the table does not hold it.
-    std::optional<QString> Reading(QChar c) const;
-
-    qsizetype size() const { return readings_.size(); }
+    // The reading of `c`, or nullopt when the table does not hold it. The
+    // view lives as long as the table.
+    std::optional<QStringView> Reading(QChar c) const;
 
   private:
-    QHash<char16_t, QString> readings_;
+    // For every 16-bit character: where its reading starts in `readings_`
+    // (shifted left by 4) and its length (low 4 bits); 0 when not held.
+    std::vector<quint32> slots_;
+    QString readings_;
 };
 
 // Reads the whole table file as text; nullopt when it cannot be opened or read.
