@@ -30,9 +30,16 @@ PinyinTable::PinyinTable(const QString& tableText) : slots_(0x10000, 0) {
         const char16_t c = text[i].unicode();
         if (seen[c]) continue;
         seen[c] = true;
+        // Up to the line end; a table saved with bare LF or CR line ends,
+        // or with a reading too long for the window, still gives letters
+        // only.
         QStringView reading = text.mid(i + 1, kLookupWindow - 1);
-        const qsizetype lineEnd = reading.indexOf(QLatin1String("\r\n"));
-        if (lineEnd >= 0) reading = reading.left(lineEnd);
+        for (qsizetype k = 0; k < reading.size(); ++k) {
+            if (reading[k] == QLatin1Char('\r') || reading[k] == QLatin1Char('\n')) {
+                reading = reading.left(k);
+                break;
+            }
+        }
         slots_[c] = (quint32(readings_.size()) << 4) | quint32(reading.size());
         readings_ += reading;
     }

@@ -8,9 +8,9 @@
 namespace quillon {
 
 // The readings of a pinyin table text, indexed once. A character's reading
-// comes from its first occurrence: the characters after it, up to the line
-// end, within the ten characters that begin there (a character, at most
-// seven letters, CR and LF).
+// comes from its first occurrence: the characters after it up to the line
+// end (CR or LF), within the ten characters that begin there (a character,
+// at most seven letters, CR and LF).
 class PinyinTable {
   public:
     PinyinTable() = default;

@@ -136,6 +136,13 @@ TEST_F(TableFile, FirstLineOfACharacterWins) {
     EXPECT_EQ(namer.Convert(QStringLiteral("行长"), nullptr), QStringLiteral("xingchang"));
 }
 
+TEST_F(TableFile, ReadingsStopAtAnyLineEndAndAtTheWindow) {
+    Write(QStringLiteral("中zhong\n国guo\n兝gongfenxyz\r\n"));
+    PinyinNamer namer(path_);
+    EXPECT_EQ(namer.Convert(QStringLiteral("中国"), nullptr), QStringLiteral("zhongguo"));
+    EXPECT_EQ(namer.Convert(QStringLiteral("兝"), nullptr), QStringLiteral("gongfenxy"));
+}
+
 TEST_F(TableFile, IsReadOnceAndAgainWhenItChanges) {
     Write(QStringLiteral("中zhong\r\n"));
     int reads = 0;
