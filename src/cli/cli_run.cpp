@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringBuilder>
 #include <memory>
 
 #include "platform/system_folders.h"
@@ -15,15 +16,16 @@
 namespace quillon::cli {
 namespace {
 
-QString Relative(const QString& root, const QString& path) {
-    return path.startsWith(root) ? path.mid(root.size()) : path;
+QStringView Relative(const QString& root, const QString& path) {
+    const QStringView view(path);
+    return path.startsWith(root) ? view.mid(root.size()) : view;
 }
 
 QString Line(const QString& root, const FileOutcome& file) {
-    const QString old = Relative(root, file.oldPath);
-    if (file.ok) return old + QStringLiteral(" -> ") + Relative(root, file.finalPath);
-    return old + QStringLiteral(" -> ") + Relative(root, file.wantedPath) +
-           QStringLiteral(": failed: ") + file.error;
+    const QStringView old = Relative(root, file.oldPath);
+    if (file.ok) return old % QLatin1String(" -> ") % Relative(root, file.finalPath);
+    return old % QLatin1String(" -> ") % Relative(root, file.wantedPath) %
+           QLatin1String(": failed: ") % file.error;
 }
 
 }  // namespace

@@ -24,7 +24,10 @@ int main(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) arguments.append(QFile::decodeName(argv[i]));
 
     const Output output{
-        [](const QString& line) { Write(stdout, line + QLatin1Char('\n')); },
+        [](const QString& line) {
+            Write(stdout, line);
+            std::fputc('\n', stdout);
+        },
         [](const QString& message) {
             std::fflush(stdout);
             Write(stderr, QStringLiteral("quillon-cli: ") + message + QLatin1Char('\n'));

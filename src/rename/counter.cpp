@@ -1,5 +1,6 @@
 #include "rename/counter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -85,8 +86,12 @@ int CounterWidth(qint64 fileCount) {
 
 QString CounterText(qint32 counter, int width) {
     const qint64 magnitude = counter < 0 ? -static_cast<qint64>(counter) : counter;
-    const QString digits = QStringLiteral("%1").arg(magnitude, width, 10, QLatin1Char('0'));
-    return counter < 0 ? QLatin1Char('-') + digits : digits;
+    const QString digits = QString::number(magnitude);
+    QString text;
+    text.reserve(1 + std::max<qsizetype>(width, digits.size()));
+    if (counter < 0) text.append(QLatin1Char('-'));
+    if (digits.size() < width) text.append(QString(width - digits.size(), QLatin1Char('0')));
+    return text.append(digits);
 }
 
 FolderCounter::FolderCounter(const RenameOptions& options, qint32 incrementValue, qint64 fileCount)

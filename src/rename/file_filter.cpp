@@ -44,6 +44,9 @@ bool WildcardMatch(const QList<uint>& pattern, const QList<uint>& name) {
 // A name whose bytes do not survive the trip through text would be renamed
 // to other bytes, so such files stay out of the list.
 bool RoundTrips(const char* bytes, const QString& name) {
+    const char* end = bytes;
+    while (*end != '\0' && static_cast<unsigned char>(*end) < 0x80) ++end;  // ASCII survives
+    if (*end == '\0') return true;
     return QFile::encodeName(name) == QByteArray(bytes);
 }
 
@@ -93,7 +96,10 @@ void SortByName(QStringList& names) {
     std::vector<std::pair<QString, QString>> keyed;
     keyed.reserve(names.size());
     for (QString& name : names) keyed.emplace_back(name.toCaseFolded(), std::move(name));
-    std::sort(keyed.begin(), keyed.end());
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        const int folded = QString::compare(a.first, b.first);
+        return folded != 0 ? folded < 0 : a.second < b.second;
+    });
     for (qsizetype i = 0; i < names.size(); ++i) names[i] = std::move(keyed[i].second);
 }
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QStringBuilder>
 #include <cerrno>
 #include <cstring>
 
@@ -55,27 +56,38 @@ QString CheckNewName(const QString& name) {
     if (name.isEmpty()) return QStringLiteral("the new name is empty");
     if (name == QLatin1String(".") || name == QLatin1String(".."))
         return QStringLiteral("\"%1\" cannot be a file name").arg(name);
-    if (name.contains(QLatin1Char('/')) || name.contains(PathSeparator()))
-        return QStringLiteral("the new name \"%1\" contains \"%2\"").arg(name, PathSeparator());
-    if (name.contains(QChar(u'\0'))) return QStringLiteral("the new name contains a NUL character");
-    if (QFile::encodeName(name).size() > kMaxNameBytes)
+    qsizetype bytes = 0;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == PathSeparator())
+            return QStringLiteral("the new name \"%1\" contains \"%2\"").arg(name, QString(c));
+        if (c.isNull()) return QStringLiteral("the new name contains a NUL character");
+        // UTF-8 length: a surrogate pair takes four bytes, two per half.
+        const char16_t unit = c.unicode();
+        bytes += unit < 0x80 ? 1 : unit < 0x800 || c.isSurrogate() ? 2 : 3;
+    }
+    if (bytes > kMaxNameBytes)
         return QStringLiteral("the new name is longer than %1 bytes").arg(kMaxNameBytes);
     return {};
+}
+
+RenameResult FileMover::Move(const QString& oldPath, const QString& newPath) {
+    const QString reason = CheckNewName(LastPart(newPath));
+    if (!reason.isEmpty()) return Failure(EINVAL, reason);
+    return MoveChecked(oldPath, newPath);
 }
 
 RenameResult FileMover::MoveInto(const QString& oldPath, const QString& targetFolder,
                                  const QString& newName) {
     const QString reason = CheckNewName(newName);
     if (!reason.isEmpty()) return Failure(EINVAL, reason);
-    return Move(oldPath, AddBackslash(targetFolder) + newName);
+    if (targetFolder.endsWith(PathSeparator())) return MoveChecked(oldPath, targetFolder % newName);
+    return MoveChecked(oldPath, targetFolder % PathSeparator() % newName);
 }
 
 DiskFileMover::DiskFileMover(FileSystemCalls& calls, NameIndex* index)
     : calls_(calls), index_(index) {}
 
-RenameResult DiskFileMover::Move(const QString& oldPath, const QString& newPath) {
-    const QString reason = CheckNewName(LastPart(newPath));
-    if (!reason.isEmpty()) return Failure(EINVAL, reason);
+RenameResult DiskFileMover::MoveChecked(const QString& oldPath, const QString& newPath) {
     const QByteArray source = QFile::encodeName(oldPath);
     auto stayInPlace = [&] {
         struct stat info {};
@@ -255,9 +267,7 @@ int DiskFileMover::CopyToTemporary(const QByteArray& source, const struct stat& 
     return 0;
 }
 
-RenameResult SimulatedFileMover::Move(const QString& oldPath, const QString& newPath) {
-    const QString reason = CheckNewName(LastPart(newPath));
-    if (!reason.isEmpty()) return Failure(EINVAL, reason);
+RenameResult SimulatedFileMover::MoveChecked(const QString& oldPath, const QString& newPath) {
     if (!index_.Taken(oldPath)) return Failure(ENOENT);
     if (oldPath == newPath) return Success(oldPath);
     const QString candidate = index_.FirstFree(newPath, oldPath);

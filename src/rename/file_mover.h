@@ -27,13 +27,19 @@ QString CheckNewName(const QString& name);
 class FileMover {
   public:
     virtual ~FileMover() = default;
+
     // Both full paths. A taken target gives the first free numbered variant.
-    virtual RenameResult Move(const QString& oldPath, const QString& newPath) = 0;
+    // The last part of newPath is checked as a file name first.
+    RenameResult Move(const QString& oldPath, const QString& newPath);
 
     // The composed `newName` in `targetFolder`: the name is checked first, so
     // it can never lead into another folder.
     RenameResult MoveInto(const QString& oldPath, const QString& targetFolder,
                           const QString& newName);
+
+  protected:
+    // The name of newPath has passed CheckNewName.
+    virtual RenameResult MoveChecked(const QString& oldPath, const QString& newPath) = 0;
 };
 
 // The disk. Every rename is atomic and no-replace: renameat2 with
@@ -48,7 +54,8 @@ class DiskFileMover : public FileMover {
     explicit DiskFileMover(FileSystemCalls& calls = RealFileSystemCalls(),
                            NameIndex* index = nullptr);
 
-    RenameResult Move(const QString& oldPath, const QString& newPath) override;
+  protected:
+    RenameResult MoveChecked(const QString& oldPath, const QString& newPath) override;
 
   private:
     int PlaceNoReplace(const QByteArray& from, const QByteArray& to);
@@ -63,19 +70,18 @@ class DiskFileMover : public FileMover {
     NameIndex* index_;
 };
 
+namespace detail {
+struct OwnedNameIndex {
+    NameIndex ownedIndex;
+};
+}  // namespace detail
+
 // The mover of a run: the disk, with the names of the folders it writes into
 // held in memory, so numbered names are found without probing every number.
-class IndexedDiskFileMover : public FileMover {
+class IndexedDiskFileMover : private detail::OwnedNameIndex, public DiskFileMover {
   public:
     explicit IndexedDiskFileMover(FileSystemCalls& calls = RealFileSystemCalls())
-        : mover_(calls, &index_) {}
-    RenameResult Move(const QString& oldPath, const QString& newPath) override {
-        return mover_.Move(oldPath, newPath);
-    }
-
-  private:
-    NameIndex index_;
-    DiskFileMover mover_;
+        : DiskFileMover(calls, &ownedIndex) {}
 };
 
 // A move in memory: the names of the index are the folder. It answers what a
@@ -84,7 +90,9 @@ class IndexedDiskFileMover : public FileMover {
 class SimulatedFileMover : public FileMover {
   public:
     explicit SimulatedFileMover(NameIndex& index) : index_(index) {}
-    RenameResult Move(const QString& oldPath, const QString& newPath) override;
+
+  protected:
+    RenameResult MoveChecked(const QString& oldPath, const QString& newPath) override;
 
   private:
     NameIndex& index_;

@@ -1,5 +1,7 @@
 #include "rename/name_composition.h"
 
+#include <QStringBuilder>
+
 #include "rename/counter.h"
 #include "rename/name_parts.h"
 #include "textutil/text_functions.h"
@@ -16,28 +18,28 @@ QString WholeName(const NameParts& parts, const RenameOptions& options, const QS
     QString head;
     switch (options.prefixMode) {
         case PrefixMode::Replace:
-            head = np + counter;
+            head = np % counter;
             break;
         case PrefixMode::Before:
-            head = np + counter + parts.prefix;
+            head = np % counter % parts.prefix;
             break;
         case PrefixMode::After:
-            head = parts.prefix + np + counter;
+            head = parts.prefix % np % counter;
             break;
         case PrefixMode::Delete:
-            head = WithoutPrefixText(parts.prefix, np) + counter;
+            head = WithoutPrefixText(parts.prefix, np) % counter;
             break;
     }
-    const QString dotSuffix = QLatin1Char('.') + options.newSuffix;
+    const QString dotSuffix = QLatin1Char('.') % options.newSuffix;
     switch (options.suffixMode) {
         case SuffixMode::Replace:
-            return head + dotSuffix;
+            return head % dotSuffix;
         case SuffixMode::Before:
-            return head + dotSuffix + parts.suffixPart;
+            return head % dotSuffix % parts.suffixPart;
         case SuffixMode::After:
             break;
     }
-    return head + parts.suffixPart + dotSuffix;
+    return head % parts.suffixPart % dotSuffix;
 }
 
 QString PrefixOnly(const QString& name, const NameParts& parts, const RenameOptions& options,
@@ -47,29 +49,29 @@ QString PrefixOnly(const QString& name, const NameParts& parts, const RenameOpti
     const bool given = IncrementGiven(options.incrementText);
     switch (options.prefixMode) {
         case PrefixMode::Replace:
-            return np + counter + parts.suffixPart;
+            return np % counter % parts.suffixPart;
         case PrefixMode::Before:
-            return given ? np + counter + name : np + name;
+            return given ? QString(np % counter % name) : QString(np % name);
         case PrefixMode::After:
-            return given ? parts.prefix + np + counter + parts.suffixPart
-                         : parts.prefix + np + parts.suffixPart;
+            return given ? QString(parts.prefix % np % counter % parts.suffixPart)
+                         : QString(parts.prefix % np % parts.suffixPart);
         case PrefixMode::Delete:
             break;
     }
-    return WithoutPrefixText(parts.prefix, np) + parts.suffixPart;
+    return WithoutPrefixText(parts.prefix, np) % parts.suffixPart;
 }
 
 QString SuffixOnly(const QString& name, const NameParts& parts, const RenameOptions& options) {
-    const QString dotSuffix = QLatin1Char('.') + options.newSuffix;
+    const QString dotSuffix = QLatin1Char('.') % options.newSuffix;
     switch (options.suffixMode) {
         case SuffixMode::Replace:
-            return parts.prefix + dotSuffix;
+            return parts.prefix % dotSuffix;
         case SuffixMode::Before:
-            return parts.prefix + dotSuffix + parts.suffixPart;
+            return parts.prefix % dotSuffix % parts.suffixPart;
         case SuffixMode::After:
             break;
     }
-    return name + dotSuffix;
+    return name % dotSuffix;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "rename/rename_files.h"
 
+#include <QStringBuilder>
+
 #include "platform/program_info.h"
 #include "rename/counter.h"
 #include "rename/name_composition.h"
@@ -26,8 +28,8 @@ FolderOutcome RenameFiles(const QStringList& names, const QString& folder,
     for (const QString& name : names) {
         const QString newName = ComposeNewName(name, options, counter.Next());
         FileOutcome file;
-        file.oldPath = source + name;
-        file.wantedPath = destination + newName;
+        file.oldPath = source % name;
+        file.wantedPath = destination % newName;
         const RenameResult moved = context.mover.MoveInto(file.oldPath, destination, newName);
         file.ok = moved.ok;
         file.finalPath = moved.finalPath;

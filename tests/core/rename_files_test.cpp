@@ -35,7 +35,9 @@ class RecordingHost : public UserHost {
 class RefusingMover : public FileMover {
   public:
     explicit RefusingMover(QString refused) : refused_(std::move(refused)) {}
-    RenameResult Move(const QString& oldPath, const QString& newPath) override {
+
+  protected:
+    RenameResult MoveChecked(const QString& oldPath, const QString& newPath) override {
         if (oldPath.endsWith(refused_)) {
             RenameResult result;
             result.error = "Permission denied";
