@@ -6,11 +6,17 @@
 // Chinese characters, renames them all with the prefix rule (prefix before,
 // "p"), runs the pinyin operation over the renamed files, and renames them
 // with the prefix rule once more ("q"). Every pass renames every file once
-// through the same disk mover, so the ratio shows what the conversion adds. Then the same two steps
-// once more through quillon-cli (next to this program), as whole processes that print a line per
-// file. The pinyin table is the one next to these programs.
+// through the same disk mover, so the ratio shows what the conversion adds;
+// the baseline is the mean of the two prefix passes, as the folder changes
+// from pass to pass. Then the same three passes through quillon-cli (next to
+// this program), as whole processes that print a line per file. The pinyin
+// table is the one next to these programs.
+//
+// Both wall-clock and processor time are given: on a busy machine the
+// processor time is the steadier figure.
 
-#include <QDir>
+#include <sys/resource.h>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +25,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 
 #include "format/format_run.h"
 #include "format/pinyin_name.h"
@@ -35,13 +43,10 @@ namespace {
 QString ChineseName(QRandomGenerator& random, int number) {
     QString name = QString::number(number).rightJustified(5, QLatin1Char('0'));
     const int length = 2 + random.bounded(6);
-    for (int i = 0; i < length; ++i)
+    for (int i = 0; i < length; ++i) {
         name += QChar(char16_t(0x4E00 + random.bounded(0x9FA6 - 0x4E00)));
+    }
     return name + QStringLiteral(".TXT");
-}
-
-double Seconds(const QElapsedTimer& timer) {
-    return timer.nsecsElapsed() / 1e9;
 }
 
 bool FillFolder(QRandomGenerator& random, const QTemporaryDir& folder, int files) {
@@ -52,19 +57,34 @@ bool FillFolder(QRandomGenerator& random, const QTemporaryDir& folder, int files
     return true;
 }
 
-// Seconds a quillon-cli run takes, or a negative number when it failed.
-double TimeCli(const QString& cli, const QStringList& arguments) {
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
+struct Cost {
+    double wall = 0;
+    double cpu = 0;
+};
+
+double ProcessorSeconds(bool children) {
+    if (children) {
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+        return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    }
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+// The cost of `step`: in this process, or in the child processes it waits for.
+Cost Measure(bool children, const std::function<bool()>& step, bool* ok) {
     QElapsedTimer timer;
+    const double cpuBefore = ProcessorSeconds(children);
     timer.start();
-    process.start(cli, arguments);
-    if (!process.waitForFinished(-1) || process.exitCode() != 0) return -1;
-    return Seconds(timer);
+    *ok = step() && *ok;
+    return {timer.nsecsElapsed() / 1e9, ProcessorSeconds(children) - cpuBefore};
 }
 
 // Every file of the folder renamed with the prefix rule, "before", no counter.
-void PrefixRename(const QString& folder, const QString& newPrefix, UserHost& host) {
+bool PrefixRename(const QString& folder, const QString& newPrefix, UserHost& host) {
     RenameOptions prefix;
     prefix.what = WhatToChange::Prefix;
     prefix.prefixMode = PrefixMode::Before;
@@ -72,7 +92,44 @@ void PrefixRename(const QString& folder, const QString& newPrefix, UserHost& hos
     prefix.noCounter = true;
     IndexedDiskFileMover mover;
     RenameContext context{mover, host};
-    RenameFiles(ListMatchingFiles(folder, FilePattern()), folder, prefix, 0, {}, context);
+    return RenameFiles(ListMatchingFiles(folder, FilePattern()), folder, prefix, 0, {}, context)
+               .failures == 0;
+}
+
+bool RunCli(const QString& cli, const QStringList& arguments) {
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(cli, arguments);
+    return process.waitForFinished(-1) && process.exitCode() == 0;
+}
+
+struct Totals {
+    double wallRatios = 0;
+    double cpuRatios = 0;
+};
+
+void PrintRound(int round, int files, const Cost& first, const Cost& pinyin, const Cost& second,
+                Totals& totals) {
+    const double prefixWall = (first.wall + second.wall) / 2;
+    const double prefixCpu = (first.cpu + second.cpu) / 2;
+    totals.wallRatios += prefixWall / pinyin.wall;
+    totals.cpuRatios += prefixCpu / pinyin.cpu;
+    std::printf("%5d  %13.0f  %13.0f  %6.2f  %13.0f  %13.0f  %6.2f\n", round, files / prefixWall,
+                files / pinyin.wall, prefixWall / pinyin.wall, files / prefixCpu,
+                files / pinyin.cpu, prefixCpu / pinyin.cpu);
+}
+
+void PrintHeader(const char* title) {
+    std::printf("\n%s\n", title);
+    std::printf(
+        "       ------------ wall clock -----------  ---------- processor time ---------\n");
+    std::printf(
+        "round  prefix file/s  pinyin file/s   ratio  prefix file/s  pinyin file/s   ratio\n");
+}
+
+void PrintMeans(const Totals& totals, int rounds) {
+    std::printf("mean ratio (pinyin files/s over prefix files/s): wall %.2f, processor %.2f\n",
+                totals.wallRatios / rounds, totals.cpuRatios / rounds);
 }
 
 }  // namespace
@@ -85,42 +142,36 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QRandomGenerator random(20031);
+    FixedAnswerHost host(Answer::Yes);
     std::printf("%d files, %d rounds\n", files, rounds);
-    std::printf("round  prefix rename (files/s)  pinyin (files/s)  ratio\n");
-    double ratioSum = 0;
+
+    PrintHeader("in this process");
+    Totals inProcess;
     for (int round = 1; round <= rounds; ++round) {
         QTemporaryDir folder;
         if (!FillFolder(random, folder, files)) return 1;
         const QString path = AddBackslash(folder.path());
-
-        FixedAnswerHost host(Answer::Yes);
-        QElapsedTimer timer;
-        timer.start();
-        PrefixRename(path, QStringLiteral("p"), host);
-        const double firstPrefixSeconds = Seconds(timer);
-
-        FormatRunOptions pinyin;
-        pinyin.operationIndex = static_cast<int>(FormatOperation::Pinyin);
-        pinyin.folder = path;
-        FormatRunServices services;
-        timer.restart();
-        const FormatRunResult result = RunFormatName(pinyin, services, host);
-        const double pinyinSeconds = Seconds(timer);
-        if (result.renamed != files) {
-            std::fprintf(stderr, "pinyin renamed %d of %d files\n", result.renamed, files);
+        bool ok = true;
+        const Cost first = Measure(
+            false, [&] { return PrefixRename(path, QStringLiteral("p"), host); }, &ok);
+        const Cost pinyin = Measure(
+            false,
+            [&] {
+                FormatRunOptions options;
+                options.operationIndex = static_cast<int>(FormatOperation::Pinyin);
+                options.folder = path;
+                return RunFormatName(options, {}, host).renamed == files;
+            },
+            &ok);
+        const Cost second = Measure(
+            false, [&] { return PrefixRename(path, QStringLiteral("q"), host); }, &ok);
+        if (!ok) {
+            std::fprintf(stderr, "a pass did not rename every file\n");
             return 1;
         }
-        timer.restart();
-        PrefixRename(path, QStringLiteral("q"), host);
-        // The folder's state changes with every pass, so the baseline is the
-        // mean of the prefix passes before and after the pinyin pass.
-        const double prefixSeconds = (firstPrefixSeconds + Seconds(timer)) / 2;
-        const double ratio = prefixSeconds / pinyinSeconds;
-        ratioSum += ratio;
-        std::printf("%5d  %23.0f  %16.0f  %5.2f\n", round, files / prefixSeconds,
-                    files / pinyinSeconds, ratio);
+        PrintRound(round, files, first, pinyin, second, inProcess);
     }
-    std::printf("mean ratio (pinyin files/s over prefix files/s): %.2f\n", ratioSum / rounds);
+    PrintMeans(inProcess, rounds);
 
     const QString cli =
         QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath() + QStringLiteral("/quillon-cli");
@@ -128,28 +179,35 @@ int main(int argc, char* argv[]) {
         std::printf("no quillon-cli next to this program: command-line comparison skipped\n");
         return 0;
     }
-    std::printf("\nquillon-cli, whole processes\n");
-    std::printf("round  prefix rename (files/s)  --format 7 (files/s)  ratio\n");
-    ratioSum = 0;
+    PrintHeader("quillon-cli, whole processes (--format 7 against --what prefix)");
+    Totals commandLine;
     for (int round = 1; round <= rounds; ++round) {
         QTemporaryDir folder;
         if (!FillFolder(random, folder, files)) return 1;
-        const double prefixSeconds =
-            TimeCli(cli, {QStringLiteral("--what"), QStringLiteral("prefix"),
-                          QStringLiteral("--prefix-mode"), QStringLiteral("before"),
-                          QStringLiteral("--new-prefix"), QStringLiteral("p"),
-                          QStringLiteral("--no-counter"), folder.path()});
-        const double pinyinSeconds =
-            TimeCli(cli, {QStringLiteral("--format"), QStringLiteral("7"), folder.path()});
-        if (prefixSeconds < 0 || pinyinSeconds < 0) {
+        auto prefix = [&](const char* newPrefix) {
+            return RunCli(cli, {QStringLiteral("--what"), QStringLiteral("prefix"),
+                                QStringLiteral("--prefix-mode"), QStringLiteral("before"),
+                                QStringLiteral("--new-prefix"), QString::fromLatin1(newPrefix),
+                                QStringLiteral("--no-counter"), folder.path()});
+        };
+        bool ok = true;
+        const Cost first = Measure(
+            true, [&] { return prefix("p"); }, &ok);
+        const Cost pinyin = Measure(
+            true,
+            [&] {
+                return RunCli(cli,
+                              {QStringLiteral("--format"), QStringLiteral("7"), folder.path()});
+            },
+            &ok);
+        const Cost second = Measure(
+            true, [&] { return prefix("q"); }, &ok);
+        if (!ok) {
             std::fprintf(stderr, "quillon-cli failed\n");
             return 1;
         }
-        const double ratio = prefixSeconds / pinyinSeconds;
-        ratioSum += ratio;
-        std::printf("%5d  %23.0f  %20.0f  %5.2f\n", round, files / prefixSeconds,
-                    files / pinyinSeconds, ratio);
+        PrintRound(round, files, first, pinyin, second, commandLine);
     }
-    std::printf("mean ratio (--format 7 files/s over prefix files/s): %.2f\n", ratioSum / rounds);
+    PrintMeans(commandLine, rounds);
     return 0;
 }

@@ -9,10 +9,14 @@ DoubleByteTest::DoubleByteTest(QByteArray codePage)
 
 bool DoubleByteTest::operator()(QChar c) {
     if (c.unicode() < 0x80 || !encoder_.isValid() || !decoder_.isValid()) return false;
-    const QByteArray bytes = encoder_.encode(QStringView(&c, 1));
-    if (bytes.size() != 2) return false;
-    const QString back = decoder_.decode(bytes);
-    return back.size() == 1 && back[0] == c;
+    if (known_.empty()) known_.resize(0x10000, 0);
+    quint8& known = known_[c.unicode()];
+    if (known == 0) {
+        const QByteArray bytes = encoder_.encode(QStringView(&c, 1));
+        const QString back = bytes.size() == 2 ? decoder_.decode(bytes) : QString();
+        known = (back.size() == 1 && back[0] == c) ? 2 : 1;
+    }
+    return known == 2;
 }
 
 }  // namespace quillon

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "format/pinyin_name.h"
+#include "lang/message_numbers.h"
 #include "platform/program_info.h"
 #include "platform/system_folders.h"
 #include "platform/user_host.h"
@@ -14,10 +15,6 @@
 
 namespace quillon {
 namespace {
-
-constexpr int kRefusalMessage = 23;
-constexpr int kRenameFailedMessage = 25;
-constexpr int kGoOnMessage = 26;
 
 QString Message(const std::function<QString(int)>& message, int number) {
     return message ? message(number) : QString();
@@ -98,8 +95,8 @@ QString FormatRunPattern(int operationIndex, const QString& pattern) {
 }
 
 QString FormatFailureQuestion(const QString& name, const std::function<QString(int)>& message) {
-    return Message(message, kRenameFailedMessage) + QLatin1Char('(') + name + QLatin1Char(')') +
-           QStringLiteral("\r\r") + Message(message, kGoOnMessage);
+    return Message(message, msg::kFormatRenameError) + QLatin1Char('(') + name + QLatin1Char(')') +
+           QStringLiteral("\r\r") + Message(message, msg::kGoOnWithNext);
 }
 
 FormatRunResult RunFormatName(const FormatRunOptions& options, const FormatRunServices& services,
@@ -110,7 +107,7 @@ FormatRunResult RunFormatName(const FormatRunOptions& options, const FormatRunSe
     const bool optical =
         services.isOptical ? services.isOptical(options.folder) : IsOpticalPath(options.folder);
     if (optical) {
-        host.Ask(ProgramBaseName(), Message(services.message, kRefusalMessage), Buttons::Ok,
+        host.Ask(ProgramBaseName(), Message(services.message, msg::kCannotRenameHere), Buttons::Ok,
                  Icon::None);
         result.outcome = FormatRunResult::Outcome::Refused;
         return result;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <vector>
 
@@ -111,6 +112,9 @@ QString ReadPageTitlePart(ByteSource& source, const PageReadLimits& limits, Page
 
 QString ReadTextFile(const QString& path, const PageReadLimits& limits, PageReadStats* stats) {
     if (path.trimmed().isEmpty()) return {};
+    // Pages are plain files; a link to a device or a pipe could be read
+    // forever or block the run.
+    if (!QFileInfo(path).isFile()) return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     FileByteSource source(file);

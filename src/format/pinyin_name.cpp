@@ -47,29 +47,30 @@ bool IsDoubleByteChar(QChar c) {
     return DoubleByteTest(SystemCodePageName().toLatin1())(c);
 }
 
-std::optional<QByteArray> ReadFileBytes(const QString& path) {
+std::optional<QString> ReadWholeFile(const QString& path, const char* codePage) {
+    if (path.trimmed().isEmpty()) return QString();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray bytes = file.readAll();
+    // As many bytes as the file is long: a device behind the name could
+    // otherwise be read without end.
+    const QByteArray bytes = file.read(file.size());
     if (file.error() != QFileDevice::NoError) return std::nullopt;
-    return bytes;
+    return codePage != nullptr ? FromNamedCodePage(bytes, codePage) : FromCodePage(bytes);
 }
 
-std::optional<QString> ReadWholeFile(const QString& path) {
-    if (path.trimmed().isEmpty()) return QString();
-    const std::optional<QByteArray> bytes = ReadFileBytes(path);
-    if (!bytes) return std::nullopt;
-    return FromCodePage(*bytes);
-}
-
-QString DecodePinyinTable(const QByteArray& bytes) {
-    return FromNamedCodePage(bytes, "GB18030");
+std::optional<QString> ReadPinyinTable(const QString& path) {
+    return ReadWholeFile(path, "GB18030");
 }
 
 QString FinishPinyinName(const QString& joined) {
+    static const QStringList dropped = [] {
+        QStringList texts;
+        for (const char16_t* text : kDroppedTexts) texts.append(QString::fromUtf16(text));
+        return texts;
+    }();
     QString result = joined;
-    for (const char16_t* dropped : kDroppedTexts) {
-        result = ReplaceAll(result, QString::fromUtf16(dropped), QString(), false);
+    for (const QString& text : dropped) {
+        if (result.contains(text)) result = ReplaceAll(result, text, QString(), false);
     }
     return CutToLength(result).toLower();
 }
@@ -102,7 +103,7 @@ std::optional<QString> PinyinNamer::Convert(const QString& text, UserHost* host)
             joined += c;
             continue;
         }
-        const std::optional<QString> reading = table->Reading(c);
+        const std::optional<QStringView> reading = table->Reading(c);
         if (reading) {
             joined += *reading;
         } else {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -25,16 +24,14 @@ QString MissingPinyinTableText(const QString& tablePath);
 // character the code page cannot write.
 bool IsDoubleByteChar(QChar c);
 
-// All bytes of a file; nullopt when it cannot be opened or read.
-std::optional<QByteArray> ReadFileBytes(const QString& path);
+// All bytes of a file decoded with the system code page, or with the named
+// one. A path that is blank gives an empty text; nullopt when the file
+// cannot be opened or read.
+std::optional<QString> ReadWholeFile(const QString& path, const char* codePage = nullptr);
 
-// All bytes of a file decoded with the system code page. A path that is
-// blank gives an empty text; nullopt when the file cannot be opened or read.
-std::optional<QString> ReadWholeFile(const QString& path);
-
-// The table is GBK by its format, whatever the system code page, so it is
-// always decoded as such.
-QString DecodePinyinTable(const QByteArray& bytes);
+// The whole table file as text. The table is GBK by its format, whatever the
+// system code page, so it is always decoded as such.
+std::optional<QString> ReadPinyinTable(const QString& path);
 
 // Turns Chinese characters into toneless lowercase pinyin with the table
 // file at one path. Checks that the file exists at every call, but reads and
@@ -50,7 +47,6 @@ class PinyinNamer {
     std::optional<QString> Convert(const QString& text, UserHost* host);
 
     const QString& tablePath() const { return tablePath_; }
-    const PinyinTableCache& cache() const { return cache_; }
 
   private:
     QString tablePath_;

@@ -19,25 +19,41 @@ constexpr qsizetype kLookupWindow = 10;
 
 }  // namespace
 
-PinyinTable::PinyinTable(const QString& tableText) {
+// One slot per 16-bit character: a lookup is an index, and names of any
+// length cost nothing but their characters.
+PinyinTable::PinyinTable(const QString& tableText) : slots_(0x10000, 0) {
     const QStringView text(tableText);
+    // Slot 0 means "not held", so the readings start one character in.
+    readings_ = QStringLiteral(" ");
+    std::vector<bool> seen(0x10000, false);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (readings_.contains(c)) continue;
-        const QStringView window = text.mid(i + 1, kLookupWindow - 1);
-        const qsizetype lineEnd = window.indexOf(QLatin1String("\r\n"));
-        readings_.insert(c, (lineEnd >= 0 ? window.left(lineEnd) : window).toString());
+        if (seen[c]) continue;
+        seen[c] = true;
+        // Up to the line end; a table saved with bare LF or CR line ends,
+        // or with a reading too long for the window, still gives letters
+        // only.
+        QStringView reading = text.mid(i + 1, kLookupWindow - 1);
+        for (qsizetype k = 0; k < reading.size(); ++k) {
+            if (reading[k] == QLatin1Char('\r') || reading[k] == QLatin1Char('\n')) {
+                reading = reading.left(k);
+                break;
+            }
+        }
+        slots_[c] = (quint32(readings_.size()) << 4) | quint32(reading.size());
+        readings_ += reading;
     }
 }
 
-std::optional<QString> PinyinTable::Reading(QChar c) const {
-    const auto found = readings_.constFind(c.unicode());
-    if (found == readings_.constEnd()) return std::nullopt;
-    return *found;
+std::optional<QStringView> PinyinTable::Reading(QChar c) const {
+    if (slots_.empty()) return std::nullopt;
+    const quint32 slot = slots_[c.unicode()];
+    if (slot == 0) return std::nullopt;
+    return QStringView(readings_).mid(slot >> 4, slot & 0xF);
 }
 
 PinyinTableCache::PinyinTableCache(TableFileReader read) : read_(std::move(read)) {
-    if (!read_) read_ = ReadFileBytes;
+    if (!read_) read_ = ReadPinyinTable;
 }
 
 // One stat, in nanoseconds and without time-zone conversions: this runs once
@@ -68,10 +84,9 @@ const PinyinTable* PinyinTableCache::Load(const QString& path) {
 
     stamp_.reset();
     table_ = PinyinTable();
-    ++reads_;
-    const std::optional<QByteArray> bytes = read_(path);
-    if (!bytes) return nullptr;
-    table_ = PinyinTable(DecodePinyinTable(*bytes));
+    const std::optional<QString> text = read_(path);
+    if (!text) return nullptr;
+    table_ = PinyinTable(*text);
     stamp_ = stamp;
     return &table_;
 }

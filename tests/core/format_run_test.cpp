@@ -34,7 +34,10 @@ QString TestMessage(int number) {
 class FailingMover : public FileMover {
   public:
     explicit FailingMover(QStringList failing) : failing_(std::move(failing)) {}
-    RenameResult Move(const QString& oldPath, const QString& newPath) override {
+    QStringList moves;
+
+  protected:
+    RenameResult MoveChecked(const QString& oldPath, const QString& newPath) override {
         moves.append(oldPath.section(QLatin1Char('/'), -1));
         if (failing_.contains(oldPath.section(QLatin1Char('/'), -1))) {
             RenameResult refused;
@@ -43,7 +46,6 @@ class FailingMover : public FileMover {
         }
         return disk_.Move(oldPath, newPath);
     }
-    QStringList moves;
 
   private:
     QStringList failing_;

@@ -78,6 +78,18 @@ TEST_F(PinyinName, DoubleByteMeansTwoBytesInTheCodePage) {
     EXPECT_FALSE(IsDoubleByteChar(QChar(0xD83D)));  // half of a surrogate pair
 }
 
+TEST_F(PinyinName, ReadWholeFileDecodesOrFails) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("text.dat"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ToNamedCodePage(QStringLiteral("汉字"), "GB18030"));
+    file.close();
+    EXPECT_EQ(ReadWholeFile(path), QStringLiteral("汉字"));
+    EXPECT_EQ(ReadWholeFile(QStringLiteral("  ")), QString());
+    EXPECT_FALSE(ReadWholeFile(folder.filePath(QStringLiteral("absent.dat"))));
+}
+
 // A small table file in a temporary folder.
 class TableFile : public PinyinName {
   protected:
@@ -112,7 +124,7 @@ TEST_F(TableFile, MissingTableIsReportedForEveryName) {
 
 TEST_F(TableFile, UnreadableTableLeavesTheTextAsItWas) {
     Write(QStringLiteral("中zhong\r\n"));
-    PinyinNamer namer(path_, [](const QString&) { return std::optional<QByteArray>(); });
+    PinyinNamer namer(path_, [](const QString&) { return std::optional<QString>(); });
     RecordingHost host;
     EXPECT_EQ(namer.Convert(QStringLiteral("中 A-B"), &host), QStringLiteral("中 A-B"));
     EXPECT_TRUE(host.shown.isEmpty());
@@ -124,12 +136,19 @@ TEST_F(TableFile, FirstLineOfACharacterWins) {
     EXPECT_EQ(namer.Convert(QStringLiteral("行长"), nullptr), QStringLiteral("xingchang"));
 }
 
+TEST_F(TableFile, ReadingsStopAtAnyLineEndAndAtTheWindow) {
+    Write(QStringLiteral("中zhong\n国guo\n兝gongfenxyz\r\n"));
+    PinyinNamer namer(path_);
+    EXPECT_EQ(namer.Convert(QStringLiteral("中国"), nullptr), QStringLiteral("zhongguo"));
+    EXPECT_EQ(namer.Convert(QStringLiteral("兝"), nullptr), QStringLiteral("gongfenxy"));
+}
+
 TEST_F(TableFile, IsReadOnceAndAgainWhenItChanges) {
     Write(QStringLiteral("中zhong\r\n"));
     int reads = 0;
     PinyinNamer namer(path_, [&reads](const QString& path) {
         ++reads;
-        return ReadFileBytes(path);
+        return ReadPinyinTable(path);
     });
     for (int i = 0; i < 100; ++i) {
         ASSERT_EQ(namer.Convert(QStringLiteral("中"), nullptr), QStringLiteral("zhong"));
