@@ -208,6 +208,23 @@ TEST_F(RenameRunTest, SubfolderRunGivesEveryFolderItsOwnCounterAndWidth) {
     ExpectWindowGivenBack(host);
 }
 
+TEST_F(RenameRunTest, AWalkThatFailsRenamesNothingAndReturnsToTheStart) {
+    // 21 levels below the start folder is one more than the walk keeps.
+    QString deep = root_ + QStringLiteral("/top");
+    MakeFile(deep + QStringLiteral("/a.txt"));
+    for (int level = 1; level <= 21; ++level) deep += QStringLiteral("/d%1").arg(level);
+    MakeFile(deep + QStringLiteral("/b.txt"));
+
+    FakeRunHost host(root_ + QStringLiteral("/top"));
+    host.options = NumberingOptions(true);
+    RenameRun run(host, Message, mover_);
+    EXPECT_EQ(run.Run().end, RunEnd::NothingToDo);
+    EXPECT_TRUE(FilesBelow(root_).contains(QStringLiteral("top/a.txt")));
+    EXPECT_EQ(FilesBelow(root_).filter(QStringLiteral("n1")), QStringList());
+    EXPECT_EQ(host.FolderPath(), root_ + QStringLiteral("/top"));
+    ExpectWindowGivenBack(host);
+}
+
 TEST_F(RenameRunTest, ASecondRunOnAnotherTreeTouchesOnlyThatTree) {
     const QString first = root_ + QStringLiteral("/one");
     const QString second = root_ + QStringLiteral("/two");
