@@ -24,7 +24,7 @@ namespace quillon {
 
 namespace {
 
-// The inner size of the design: the window's outer size less its border.
+// The laid-out inner size: the window's outer size less its border.
 constexpr int kInnerWidthTwips = 9300;
 constexpr int kInnerHeightTwips = 5340;
 

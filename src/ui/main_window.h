@@ -30,7 +30,7 @@ class FileList;
 class FolderListBox;
 
 // Every control of the main window, by the names the language files and
-// the runs use. Control arrays are arrays indexed as in the design.
+// the runs use. Control arrays are arrays indexed as the language files name them.
 struct MainControls {
     QCheckBox* ChkRenSubdirs2 = nullptr;
     QGroupBox* Frame2 = nullptr;
