@@ -38,6 +38,7 @@ inline constexpr int kOutputFolderQuestionHead = 121;  // before the work folder
 inline constexpr int kOutputFolderBrowseTitle = 122;   // folder browser title, CD-ROM runs
 inline constexpr int kRenameFailedGoOn = 123;          // rename run: a file failed, go on?
 inline constexpr int kChooseFolderTitle = 124;         // folder browser default title
+inline constexpr int kFolderNameRefused = 125;         // folder browser: a name that cannot be made
 
 }  // namespace msg
 }  // namespace quillon

@@ -5,20 +5,12 @@
 #include "platform/program_info.h"
 
 namespace quillon {
-namespace {
-
-// No language file holds this entry yet; until one does, the refusal still
-// says what went wrong.
-constexpr int kFolderNameRefused = 125;
-
-}  // namespace
-
 FolderBrowserTexts CatalogueBrowserTexts() {
     FolderBrowserTexts texts;
     texts.createPrompt = GetMessage(msg::kNewFolderPrompt);
     texts.createTitle = GetMessage(msg::kNewFolderTitle);
     texts.folderExists = GetMessage(msg::kFolderExists);
-    texts.cannotCreate = GetMessage(kFolderNameRefused,
+    texts.cannotCreate = GetMessage(msg::kFolderNameRefused,
                                     QStringLiteral("A folder of this name cannot be made here."));
     texts.warningTitle = ApplicationTitle();
     return texts;
