@@ -1,7 +1,6 @@
-#include "textutil/path_functions.h"
-
 #include <gtest/gtest.h>
 
+#include "textutil/path_functions.h"
 #include "textutil/text_functions.h"
 
 namespace quillon {
