@@ -1,12 +1,10 @@
 #include <QApplication>
-#include <QLabel>
 
-#include "platform/program_info.h"
+#include "app/main_form.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QLabel placeholder(quillon::ApplicationTitle());
-    placeholder.setWindowTitle(quillon::ApplicationTitle());
-    placeholder.show();
+    quillon::MainForm form;
+    form.Load();
     return app.exec();
 }

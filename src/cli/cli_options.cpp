@@ -40,7 +40,8 @@ constexpr Named<OnError> kOnError[] = {{"continue", OnError::Continue}, {"stop",
 const QStringList kValueOptions = {QStringLiteral("--pattern"),     QStringLiteral("--what"),
                                    QStringLiteral("--prefix-mode"), QStringLiteral("--suffix-mode"),
                                    QStringLiteral("--new-prefix"),  QStringLiteral("--new-suffix"),
-                                   QStringLiteral("--increment"),   QStringLiteral("--on-error")};
+                                   QStringLiteral("--increment"),   QStringLiteral("--on-error"),
+                                   QStringLiteral("--format")};
 
 template <typename Choice, size_t N>
 QString SetChoice(Choice* target, const Named<Choice> (&choices)[N], const QString& option,
@@ -72,6 +73,12 @@ QString Apply(CliOptions& options, const QString& option, const QString& value) 
         rename.incrementText = value;
     } else if (option == QLatin1String("--on-error")) {
         return SetChoice(&options.onError, kOnError, option, value);
+    } else if (option == QLatin1String("--format")) {
+        bool number = false;
+        options.format = value.toInt(&number);
+        if (!number || options.format < 0 || options.format > 11) {
+            return QStringLiteral("--format: expected a number from 0 to 11, got \"%1\"").arg(value);
+        }
     }
     return {};
 }
@@ -172,6 +179,16 @@ QString HelpText() {
         "                     its own counter\n"
         "  --on-error A       when a file cannot be renamed: continue with the next file,\n"
         "                     or stop the current folder: continue|stop (default continue)\n"
+        "  --format N         instead of the prefix/suffix rename, apply formatting\n"
+        "                     operation N to every file (\"head\" is the part before the\n"
+        "                     first dot, \"tail\" the rest): 0 name lower case, 1 name\n"
+        "                     upper case, 2 head lower case, 3 head upper case, 4 every\n"
+        "                     word capitalised, 5 tail upper case, 6 tail lower case,\n"
+        "                     7 Chinese characters to pinyin, 8 spaces in the head to \"_\",\n"
+        "                     9 spaces in the head removed, 10 the page's <title>\n"
+        "                     (takes \"*.htm\" files), 11 the folder's name; 7 to 11 lower\n"
+        "                     the tail's case. Goes with --pattern, --subfolders,\n"
+        "                     --on-error (where stop ends the whole run) and --dry-run\n"
         "  --dry-run          print what would be done and change nothing\n"
         "  --help             show this text\n"
         "\n"

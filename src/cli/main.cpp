@@ -4,6 +4,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/cli_run.h"
+#include "cli/format_command.h"
 
 namespace {
 
@@ -42,7 +43,13 @@ int main(int argc, char* argv[]) {
         Write(stdout, HelpText());
         return kAllRenamed;
     }
-    const int status = RunRename(parsed.options, output);
+    if (parsed.options.format >= 0 && UsesRenameOnlyOptions(parsed.options)) {
+        output.err(QStringLiteral("--format goes only with --pattern, --subfolders, --on-error "
+                                  "and --dry-run (see quillon-cli --help)"));
+        return kRefused;
+    }
+    const int status = parsed.options.format >= 0 ? RunFormat(parsed.options, output)
+                                                  : RunRename(parsed.options, output);
     std::fflush(stdout);
     return status;
 }

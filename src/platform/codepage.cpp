@@ -48,4 +48,26 @@ bool IsDoubleByteInCodePage(QChar c) {
     return ToCodePage(QStringView(&c, 1)).size() > 1;
 }
 
+QString LeftBytesInCodePage(const QString& text, qsizetype maxBytes) {
+    if (maxBytes <= 0) return {};
+    // No character of a supported code page takes more than four bytes.
+    if (text.size() * 4 <= maxBytes) return text;
+    QStringEncoder encoder(SystemCodePageName().toLatin1().constData(),
+                           QStringConverter::Flag::Stateless);
+    qsizetype used = 0;
+    qsizetype end = 0;
+    while (end < text.size()) {
+        const bool pair = text.at(end).isHighSurrogate() && end + 1 < text.size() &&
+                          text.at(end + 1).isLowSurrogate();
+        const qsizetype width = pair ? 2 : 1;
+        const QStringView piece = QStringView(text).mid(end, width);
+        const qsizetype bytes =
+            encoder.isValid() ? QByteArray(encoder.encode(piece)).size() : piece.size();
+        if (used + bytes > maxBytes) break;
+        used += bytes;
+        end += width;
+    }
+    return text.left(end);
+}
+
 }  // namespace quillon

@@ -26,4 +26,9 @@ QByteArray ToNamedCodePage(QStringView text, const char* codePage);
 // Whether the character takes more than one byte in the system code page.
 bool IsDoubleByteInCodePage(QChar c);
 
+// The longest start of the text whose system code page bytes fit in maxBytes.
+// A character is kept whole or left out, never split, and a surrogate pair
+// counts as one character.
+QString LeftBytesInCodePage(const QString& text, qsizetype maxBytes);
+
 }  // namespace quillon

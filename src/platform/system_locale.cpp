@@ -13,7 +13,8 @@ QString& LocaleOverride() {
 
 // "zh_CN.UTF-8@stroke" -> "zh_CN"
 QString StripEncodingAndModifier(QString name) {
-    const qsizetype cut = name.indexOf(QRegularExpression(QStringLiteral("[.@]")));
+    static const QRegularExpression kEncodingOrModifier(QStringLiteral("[.@]"));
+    const qsizetype cut = name.indexOf(kEncodingOrModifier);
     if (cut >= 0) name.truncate(cut);
     return name;
 }

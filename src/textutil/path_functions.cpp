@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <sys/stat.h>
@@ -33,6 +35,13 @@ EntryState Examine(const QString& path) {
     return EntryState::Other;
 }
 
+QString WildcardPattern(const QString& wildcard) {
+    QString pattern = QRegularExpression::escape(wildcard);
+    pattern.replace(QLatin1String("\\*"), QLatin1String(".*"));
+    pattern.replace(QLatin1String("\\?"), QLatin1String("."));
+    return QRegularExpression::anchoredPattern(pattern);
+}
+
 }  // namespace
 
 QString AddBackslash(const QString& path) {
@@ -56,8 +65,13 @@ bool DirHasMatch(const QString& pathOrPattern) {
     if (!wildcard) {
         return info.isFile() && !name.startsWith(QLatin1Char('.'));
     }
-    const QDir folder(info.path());
-    return !folder.entryList({name}, QDir::Files | QDir::NoDotAndDotDot).isEmpty();
+    // Only "*" and "?" are wildcards, as in the platform's listings; QDir's
+    // name filters would also read "[...]" as a character class.
+    const QRegularExpression pattern(WildcardPattern(name),
+                                     QRegularExpression::CaseInsensitiveOption);
+    const QStringList names = QDir(info.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    return std::any_of(names.begin(), names.end(),
+                       [&](const QString& entry) { return pattern.match(entry).hasMatch(); });
 }
 
 QString GetFileSuffix(const QString& fileName) {
@@ -77,7 +91,6 @@ QString GetLastPathPart(const QString& path, bool useSlash) {
 }
 
 QString UniqueFileName(const QString& path, const ExistsTest& exists) {
-    const ExistsTest& taken = exists ? exists : ExistsTest(FileExists);
     // Number before the last dot of the file name only: a dot in a folder
     // name must never turn the variant into a path in another folder.
     const qsizetype nameStart = path.lastIndexOf(PathSeparator()) + 1;
@@ -86,9 +99,21 @@ QString UniqueFileName(const QString& path, const ExistsTest& exists) {
     const QString head = hasTail ? path.left(dot) : path;
     const QString tail = hasTail ? path.mid(dot) : QString();
 
+    // Without a test of the caller's, a name that cannot be examined ends the
+    // search: the same failure (no access to the folder, a name too long)
+    // would answer for every numbered variant, and the search would run
+    // through all of them.
+    bool unexaminable = false;
+    auto taken = [&](const QString& candidate) {
+        if (exists) return exists(candidate);
+        const EntryState state = Examine(candidate);
+        unexaminable = state == EntryState::Unknown;
+        return state != EntryState::Missing;
+    };
+
     QString candidate = path;
     for (qint64 n = 1; taken(candidate); ++n) {
-        if (n > INT_MAX) return {};
+        if (unexaminable || n > INT_MAX) return {};
         candidate = head + QLatin1Char('(') + QString::number(n) + QLatin1Char(')') + tail;
     }
     return candidate;

@@ -19,7 +19,8 @@ bool FolderExists(const QString& path);
 bool FileExists(const QString& path);
 
 // Whether a listing of the path, or of the wildcard pattern in its last part,
-// returns a plain (not hidden) file.
+// returns a plain (not hidden) file. Only "*" and "?" are wildcards, and a
+// pattern matches without regard to letter case.
 bool DirHasMatch(const QString& pathOrPattern);
 
 // The text after the last "."; empty without a dot or after a final dot.
@@ -33,7 +34,9 @@ QString GetLastPathPart(const QString& path, bool useSlash = false);
 // "name(2).ext" and so on, numbered before the last dot of the file name.
 // `exists` answers whether a candidate is taken (default: FileExists), so a
 // planned run can work against names held in memory. Returns an empty text
-// only when every 32-bit number is taken.
+// when every 32-bit number is taken, and, with the default test, when a
+// candidate cannot be examined (FileExists would call it taken, and so every
+// other variant).
 using ExistsTest = std::function<bool(const QString& path)>;
 QString UniqueFileName(const QString& path, const ExistsTest& exists = {});
 

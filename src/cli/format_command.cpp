@@ -1,0 +1,100 @@
+#include "cli/format_command.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <memory>
+
+#include "format/format_run.h"
+#include "platform/system_folders.h"
+#include "platform/user_host.h"
+#include "rename/file_mover.h"
+#include "rename/folder_simulation.h"
+#include "textutil/path_functions.h"
+
+namespace quillon::cli {
+namespace {
+
+// Nobody watches: a failed rename goes on or stops as --on-error says, and
+// notices (the missing pinyin table) go to standard error on one line.
+class CliHost : public UserHost {
+  public:
+    CliHost(const Output& output, OnError onError) : output_(output), onError_(onError) {}
+
+    Answer Ask(const QString&, const QString& text, Buttons buttons, Icon) override {
+        if (buttons == Buttons::Ok) {
+            QString line = text;
+            line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+            output_.err(line);
+            return Answer::Ok;
+        }
+        return onError_ == OnError::Continue ? Answer::Yes : Answer::No;
+    }
+    void ProcessEvents() override {}
+
+  private:
+    const Output& output_;
+    OnError onError_;
+};
+
+QString Relative(const QString& root, const QString& path) {
+    return path.startsWith(root) ? path.mid(root.size()) : path;
+}
+
+QString Line(const QString& root, const FormatFileOutcome& file) {
+    const QString old = Relative(root, file.oldPath);
+    if (file.wantedPath.isEmpty()) return old + QStringLiteral(": left alone");
+    if (file.ok) return old + QStringLiteral(" -> ") + Relative(root, file.finalPath);
+    return old + QStringLiteral(" -> ") + Relative(root, file.wantedPath) +
+           QStringLiteral(": failed: ") + file.error;
+}
+
+}  // namespace
+
+bool UsesRenameOnlyOptions(const CliOptions& options) {
+    const RenameOptions defaults;
+    const RenameOptions& given = options.rename;
+    return given.what != defaults.what || given.prefixMode != defaults.prefixMode ||
+           given.suffixMode != defaults.suffixMode || given.newPrefix != defaults.newPrefix ||
+           given.newSuffix != defaults.newSuffix || given.incrementText != defaults.incrementText ||
+           given.noCounter != defaults.noCounter;
+}
+
+ExitStatus RunFormat(const CliOptions& options, const Output& output) {
+    const QString start = QDir::cleanPath(QDir::current().absoluteFilePath(options.folder));
+    if (!QFileInfo(start).isDir()) {
+        output.err(QStringLiteral("not a folder: %1").arg(options.folder));
+        return kRefused;
+    }
+    // A format run refuses an optical medium only; the system folders are
+    // the rename run's concern.
+    if (IsOpticalPath(start)) {
+        output.err(QStringLiteral("refusing to rename files on an optical medium: %1").arg(start));
+        return kRefused;
+    }
+
+    std::unique_ptr<FolderSimulation> simulation;
+    FormatRunServices services;
+    services.isOptical = [](const QString&) { return false; };
+    if (options.dryRun) {
+        simulation = std::make_unique<FolderSimulation>();
+        services.mover = &simulation->Mover();
+    }
+    const QString root = AddBackslash(start);
+    services.onFile = [&](const FormatFileOutcome& file) { output.out(Line(root, file)); };
+
+    FormatRunOptions run;
+    run.operationIndex = options.format;
+    run.folder = start;
+    run.pattern = options.pattern;
+    run.includeSubfolders = options.rename.subfolders;
+
+    CliHost host(output, options.onError);
+    const FormatRunResult result = RunFormatName(run, services, host);
+    if (result.outcome == FormatRunResult::Outcome::WalkFailed) {
+        output.err(QStringLiteral("nothing renamed: %1").arg(result.walkError));
+        return kSomeFailed;
+    }
+    return result.failed > 0 ? kSomeFailed : kAllRenamed;
+}
+
+}  // namespace quillon::cli

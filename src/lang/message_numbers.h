@@ -1,0 +1,43 @@
+#pragma once
+
+namespace quillon {
+
+// Numbers of the messages in section "Message" of a language file, so that
+// callers of GetMessage name what they ask for.
+namespace msg {
+
+inline constexpr int kStudioName = 0;       // "青禾软件"
+inline constexpr int kVersionWord = 1;      // "版本 ", About box version line
+inline constexpr int kAuthorCredit = 2;     // About box description
+inline constexpr int kStudioLine = 3;       // About box description
+inline constexpr int kDeletePreview = 8;    // preview of the delete mode
+inline constexpr int kQuitQuestion = 9;     // exit question
+inline constexpr int kFirstOperation = 10;  // operation list entry 0
+inline constexpr int kLastOperation = 21;   // operation list entry 11
+inline constexpr int kOperationCount = kLastOperation - kFirstOperation + 1;
+inline constexpr int kCannotRenameHere = 23;   // CD-ROM or system folder refusal
+inline constexpr int kRenameConfirm = 24;      // rename run confirmation
+inline constexpr int kFormatRenameError = 25;  // format run failure, first part
+inline constexpr int kGoOnWithNext = 26;       // format run failure, question
+inline constexpr int kAboutWord = 27;          // About box title, before the program name
+inline constexpr int kNoSystemInfo = 28;       // no system-information program
+inline constexpr int kHelpHeading = 29;        // help text, 29 to 34
+inline constexpr int kHelpIntro = 30;
+inline constexpr int kHelpStep1 = 31;
+inline constexpr int kHelpStep2 = 32;
+inline constexpr int kHelpStep3 = 33;
+inline constexpr int kHelpStep4 = 34;
+inline constexpr int kFolderExists = 101;     // folder browser: the new folder exists
+inline constexpr int kNewFolderPrompt = 115;  // folder browser: input prompt
+inline constexpr int kNewFolderTitle = 116;   // folder browser: input box title
+
+// Questions and titles with entries of their own (the older entries 1, 2, 3
+// and 32 hold About box and help lines, not these texts).
+inline constexpr int kOutputFolderQuestionTail = 120;  // after the work folder's path
+inline constexpr int kOutputFolderQuestionHead = 121;  // before the work folder's path
+inline constexpr int kOutputFolderBrowseTitle = 122;   // folder browser title, CD-ROM runs
+inline constexpr int kRenameFailedGoOn = 123;          // rename run: a file failed, go on?
+inline constexpr int kChooseFolderTitle = 124;         // folder browser default title
+
+}  // namespace msg
+}  // namespace quillon

@@ -1,0 +1,60 @@
+#include "platform/data_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+#include "platform/program_info.h"
+#include "platform/system_folders.h"
+
+namespace quillon {
+namespace {
+
+FolderWritableTest& WritableOverride() {
+    static FolderWritableTest test;
+    return test;
+}
+
+bool RealFolderWritableTest(const QString& folder) {
+    if (folder.isEmpty() || IsOpticalPath(folder)) return false;
+#ifdef Q_OS_UNIX
+    // access() also answers EROFS for a read-only mount, which permission
+    // bits alone would not show.
+    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+#else
+    return QFileInfo(folder).isWritable();
+#endif
+}
+
+}  // namespace
+
+bool IsFolderWritable(const QString& folder) {
+    if (WritableOverride()) return WritableOverride()(folder);
+    return RealFolderWritableTest(folder);
+}
+
+void SetFolderWritableTestForTesting(FolderWritableTest test) {
+    WritableOverride() = std::move(test);
+}
+
+QString UserDataFolder() {
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    // The base directory specification says relative values are to be ignored.
+    if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = QDir::homePath() + "/.config";
+    return QDir::cleanPath(base + QLatin1Char('/') + ProgramBaseName());
+}
+
+QString WritableDataFolder() {
+    const QString program = ProgramFolder();
+    if (IsFolderWritable(program)) return program;
+    const QString user = UserDataFolder();
+    // A failure shows later as a failed write, which every writer reports.
+    QDir().mkpath(user);
+    return user;
+}
+
+}  // namespace quillon

@@ -1,0 +1,159 @@
+#include "ui/folder_browser_dialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "platform/path_separator.h"
+#include "textutil/path_functions.h"
+#include "ui/browser_prompts.h"
+
+namespace quillon {
+namespace {
+
+QString FileSystemRoot() {
+    return QDir::rootPath();
+}
+
+// A name the file system would read as something other than one new entry
+// right below the selection: it would be made elsewhere, or not at all.
+bool IsSingleFolderName(const QString& name) {
+    if (name == QLatin1String(".") || name == QLatin1String("..")) return false;
+    if (name.contains(QLatin1Char('/')) || name.contains(QChar(0))) return false;
+    if (name.contains(PathSeparator())) return false;
+    return true;
+}
+
+}  // namespace
+
+FolderBrowserDialog::FolderBrowserDialog(QWidget* owner, const QString& title,
+                                         const QString& initialFolder, bool showCreate,
+                                         bool showRecurse, FolderBrowserTexts texts,
+                                         BrowserPrompts& prompts)
+    : QDialog(owner), prompts_(prompts), texts_(std::move(texts)) {
+    setObjectName(QStringLiteral("FolderBrowser"));
+    setWindowTitle(title);
+    resize(420, 460);
+
+    model_ = new QFileSystemModel(this);
+    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    model_->setReadOnly(true);
+    model_->setRootPath(FileSystemRoot());
+
+    tree_ = new QTreeView(this);
+    tree_->setObjectName(QStringLiteral("FolderTree"));
+    tree_->setModel(model_);
+    for (int column = 1; column < model_->columnCount(); ++column) tree_->hideColumn(column);
+    tree_->header()->hide();
+
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("StatusText"));
+    status_->setWordWrap(true);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    createButton_ = new QPushButton(QStringLiteral("Create"), this);
+    createButton_->setObjectName(QStringLiteral("Command1"));
+    createButton_->setVisible(showCreate);
+    recurseBox_ = new QCheckBox(QStringLiteral("    INCLUDE SUBFOLDERS"), this);
+    recurseBox_->setObjectName(QStringLiteral("Check1"));
+    recurseBox_->setVisible(showRecurse);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    okButton_ = buttons->button(QDialogButtonBox::Ok);
+
+    // The extra control sits at the left end of the row of buttons.
+    auto* row = new QHBoxLayout;
+    row->addWidget(createButton_);
+    row->addWidget(recurseBox_);
+    row->addStretch();
+    row->addWidget(buttons);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(status_);
+    layout->addWidget(tree_, 1);
+    layout->addLayout(row);
+
+    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { ShowSelection(); });
+    connect(createButton_, &QPushButton::clicked, this, [this] { CreateFolderAction(); });
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    SelectFolder(initialFolder.isEmpty() ? FileSystemRoot() : initialFolder);
+    ShowSelection();
+}
+
+QString FolderBrowserDialog::SelectedFolder() const {
+    const QModelIndex current = tree_->currentIndex();
+    if (!current.isValid()) return {};
+    return model_->filePath(current);
+}
+
+QString FolderBrowserDialog::StatusText() const {
+    return status_->text();
+}
+
+bool FolderBrowserDialog::SelectFolder(const QString& path) {
+    QString wanted = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    while (!QFileInfo(wanted).isDir()) {
+        const QString parent = QFileInfo(wanted).path();
+        if (parent == wanted) return false;
+        wanted = parent;
+    }
+    const QModelIndex index = model_->index(wanted);
+    if (!index.isValid()) return false;
+    tree_->setCurrentIndex(index);
+    tree_->expand(index);
+    tree_->scrollTo(index);
+    return wanted == QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+void FolderBrowserDialog::CreateFolderAction() {
+    const QString selected = SelectedFolder();
+    if (selected.isEmpty()) return;
+    const QString name = prompts_.AskFolderName(this, texts_.createTitle, texts_.createPrompt);
+    if (name.isEmpty()) return;
+
+    const QString refused = texts_.cannotCreate + QStringLiteral("\n\"") + name + QLatin1Char('"');
+    if (!IsSingleFolderName(name)) {
+        prompts_.Warn(this, texts_.warningTitle, refused);
+        return;
+    }
+    const QString candidate = AddBackslash(selected) + name;
+    if (FileExists(candidate)) {
+        prompts_.Warn(this, texts_.warningTitle, texts_.folderExists);
+        SelectFolder(selected);
+        return;
+    }
+    if (!QDir(selected).mkdir(name)) {
+        prompts_.Warn(this, texts_.warningTitle, refused);
+        SelectFolder(selected);
+        return;
+    }
+    createdFolder_ = true;
+    SelectFolder(candidate);
+}
+
+bool FolderBrowserDialog::RecurseChecked() const {
+    return !recurseBox_->isHidden() && recurseBox_->isChecked();
+}
+
+QString FolderBrowserDialog::Answer() const {
+    return result() == QDialog::Accepted ? SelectedFolder() : QString();
+}
+
+void FolderBrowserDialog::ShowSelection() {
+    const QString selected = SelectedFolder();
+    status_->setText(selected);
+    okButton_->setEnabled(!selected.isEmpty());
+}
+
+}  // namespace quillon
