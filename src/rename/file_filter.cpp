@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -41,13 +43,16 @@ bool WildcardMatch(const QList<uint>& pattern, const QList<uint>& name) {
     return p == pattern.size();
 }
 
-// A name whose bytes do not survive the trip through text would be renamed
-// to other bytes, so such files stay out of the list.
-bool RoundTrips(const char* bytes, const QString& name) {
+// The name of a directory entry as text, or nothing when its bytes would not
+// come back from that text (they are not valid UTF-8): such a file would be
+// renamed to other bytes, so it stays out of the list.
+std::optional<QString> EntryName(const char* bytes) {
     const char* end = bytes;
-    while (*end != '\0' && static_cast<unsigned char>(*end) < 0x80) ++end;  // ASCII survives
-    if (*end == '\0') return true;
-    return QFile::encodeName(name) == QByteArray(bytes);
+    while (*end != '\0' && static_cast<unsigned char>(*end) < 0x80) ++end;
+    if (*end == '\0') return QString::fromLatin1(bytes, end - bytes);
+    QString name = QFile::decodeName(bytes);
+    if (QFile::encodeName(name) != QByteArray(bytes)) return std::nullopt;
+    return name;
 }
 
 bool IsListedFile(int folderFd, const struct dirent* entry) {
@@ -85,22 +90,49 @@ bool FilePattern::Matches(const QString& name) const {
                        [&](const QList<uint>& item) { return WildcardMatch(item, folded); });
 }
 
+namespace {
+
+// The name folded to one letter case, as UTF-8 bytes: short names stay inside
+// the string itself, so sorting compares them without chasing pointers.
+std::string NameSortKey(const QString& name) {
+    std::string key;
+    key.reserve(name.size());
+    for (const QChar c : name) {
+        const char16_t unit = c.unicode();
+        if (unit >= 0x80) {
+            const QByteArray folded = name.toCaseFolded().toUtf8();
+            return std::string(folded.constData(), folded.size());
+        }
+        key.push_back(static_cast<char>(unit >= 'A' && unit <= 'Z' ? unit + ('a' - 'A') : unit));
+    }
+    return key;
+}
+
+}  // namespace
+
 bool NameOrderLess(const QString& a, const QString& b) {
-    const int folded = QString::compare(a.toCaseFolded(), b.toCaseFolded());
+    const int folded = NameSortKey(a).compare(NameSortKey(b));
     if (folded != 0) return folded < 0;
     return a < b;
 }
 
 void SortByName(QStringList& names) {
-    // Folding each name once, not at every comparison.
-    std::vector<std::pair<QString, QString>> keyed;
+    // Each name is folded once, not at every comparison.
+    struct Keyed {
+        std::string key;
+        qsizetype index;
+    };
+    std::vector<Keyed> keyed;
     keyed.reserve(names.size());
-    for (QString& name : names) keyed.emplace_back(name.toCaseFolded(), std::move(name));
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        const int folded = QString::compare(a.first, b.first);
-        return folded != 0 ? folded < 0 : a.second < b.second;
+    for (qsizetype i = 0; i < names.size(); ++i) keyed.push_back({NameSortKey(names[i]), i});
+    std::sort(keyed.begin(), keyed.end(), [&names](const Keyed& a, const Keyed& b) {
+        const int folded = a.key.compare(b.key);
+        return folded != 0 ? folded < 0 : names[a.index] < names[b.index];
     });
-    for (qsizetype i = 0; i < names.size(); ++i) names[i] = std::move(keyed[i].second);
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (const Keyed& item : keyed) sorted.append(std::move(names[item.index]));
+    names = std::move(sorted);
 }
 
 QStringList ListMatchingFiles(const QString& folder, const FilePattern& pattern, QString* error) {
@@ -117,9 +149,8 @@ QStringList ListMatchingFiles(const QString& folder, const FilePattern& pattern,
         const char* raw = entry->d_name;
         if (std::strcmp(raw, ".") == 0 || std::strcmp(raw, "..") == 0) continue;
         if (!IsListedFile(fd, entry)) continue;
-        const QString name = QFile::decodeName(raw);
-        if (!RoundTrips(raw, name)) continue;
-        if (pattern.Matches(name)) names.append(name);
+        std::optional<QString> name = EntryName(raw);
+        if (name && pattern.Matches(*name)) names.append(std::move(*name));
     }
     closedir(dir);
     SortByName(names);

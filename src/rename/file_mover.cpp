@@ -169,11 +169,10 @@ QString DiskFileMover::NextCandidate(const QString& wanted, const QString& taken
     return index_->FirstFree(wanted, vacating);
 }
 
-// Folders not read yet stay unread: their listing will show the move.
 void DiskFileMover::Moved(const QString& from, const QString& to) {
     if (!index_) return;
-    if (index_->Holds(from)) index_->Remove(from);
-    if (index_->Holds(to)) index_->Add(to);
+    index_->NoteRemoved(from);
+    index_->NoteAdded(to);
 }
 
 RenameResult DiskFileMover::MoveAcross(const QString& oldPath, const QString& wanted,
@@ -225,7 +224,7 @@ RenameResult DiskFileMover::MoveAcross(const QString& oldPath, const QString& wa
     }
     if (removed == EROFS) {
         // A read-only medium keeps its file; the copy is the moved file.
-        if (index_ && index_->Holds(candidate)) index_->Add(candidate);
+        if (index_) index_->NoteAdded(candidate);
         RenameResult result = Success(candidate);
         result.sourceLeft = true;
         return result;

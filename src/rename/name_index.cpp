@@ -3,6 +3,7 @@
 #include <dirent.h>
 
 #include <QFile>
+#include <QStringBuilder>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -14,21 +15,21 @@ namespace quillon {
 namespace {
 
 struct SplitPath {
-    QString folder;
-    QString name;
+    QStringView folder;
+    QStringView name;
 };
 
 // Folder keys carry no trailing separator, except the root itself.
-SplitPath Split(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(PathSeparator());
-    if (slash < 0) return {QString(), path};
-    return {slash == 0 ? PathSeparatorText() : path.left(slash), path.mid(slash + 1)};
+QStringView FolderKey(QStringView folder) {
+    while (folder.size() > 1 && folder.endsWith(PathSeparator())) folder.chop(1);
+    return folder;
 }
 
-QString FolderKey(const QString& folder) {
-    QString key = folder;
-    while (key.size() > 1 && key.endsWith(PathSeparator())) key.chop(1);
-    return key;
+SplitPath Split(const QString& path) {
+    const QStringView view(path);
+    const qsizetype slash = view.lastIndexOf(PathSeparator());
+    if (slash < 0) return {QStringView(), view};
+    return {FolderKey(slash == 0 ? view.left(1) : view.left(slash)), view.mid(slash + 1)};
 }
 
 // The variants are numbered exactly as UniqueFileName numbers them.
@@ -46,7 +47,7 @@ VariantShape ShapeOf(const QString& path) {
 
 QString Variant(const QString& wanted, const VariantShape& shape, qint64 number) {
     if (number == 0) return wanted;
-    return shape.head + QLatin1Char('(') + QString::number(number) + QLatin1Char(')') + shape.tail;
+    return shape.head % QLatin1Char('(') % QString::number(number) % QLatin1Char(')') % shape.tail;
 }
 
 // Reads "head(n)tail" back into the path it is variant n of; n is written
@@ -93,33 +94,63 @@ NameIndex::NameIndex(Lister lister, Fallback fallback)
 NameIndex::NameIndex()
     : NameIndex(ListFolderEntries, [](const QString& p) { return FileExists(p); }) {}
 
-NameIndex::Folder& NameIndex::FolderOf(const QString& folderKey) {
-    auto it = folders_.find(folderKey);
-    if (it != folders_.end()) return it.value();
-    Folder& folder = folders_[folderKey];
+NameIndex::Folder* NameIndex::Held(QStringView key) const {
+    if (last_ && key == lastKey_) return last_;
+    const auto it = folders_.constFind(key.toString());
+    if (it == folders_.cend()) return nullptr;
+    lastKey_ = it.key();
+    last_ = it.value();
+    return last_;
+}
+
+NameIndex::Folder& NameIndex::FolderOf(QStringView key) {
+    if (Folder* held = Held(key)) return *held;
+    const QString folderKey = key.toString();
+    Folder& folder = *storage_.emplace_back(std::make_unique<Folder>());
     if (const std::optional<QStringList> names = lister_ ? lister_(folderKey) : std::nullopt) {
         folder.listed = true;
         folder.names.reserve(names->size());
         for (const QString& name : *names) folder.names.insert(name);
     }
+    folders_.insert(folderKey, &folder);
+    lastKey_ = folderKey;
+    last_ = &folder;
     return folder;
 }
 
 bool NameIndex::Taken(const QString& path) {
     const SplitPath split = Split(path);
-    Folder& folder = FolderOf(FolderKey(split.folder));
-    if (folder.names.contains(split.name)) return true;
+    const Folder& folder = FolderOf(split.folder);
+    if (folder.names.contains(split.name.toString())) return true;
     return !folder.listed && fallback_ && fallback_(path);
 }
 
 void NameIndex::Add(const QString& path) {
     const SplitPath split = Split(path);
-    FolderOf(FolderKey(split.folder)).names.insert(split.name);
+    FolderOf(split.folder).names.insert(split.name.toString());
 }
 
 void NameIndex::Remove(const QString& path) {
     const SplitPath split = Split(path);
-    FolderOf(FolderKey(split.folder)).names.remove(split.name);
+    FolderOf(split.folder).names.remove(split.name.toString());
+    Forgotten(path);
+}
+
+void NameIndex::NoteAdded(const QString& path) {
+    const SplitPath split = Split(path);
+    if (Folder* folder = Held(split.folder)) folder->names.insert(split.name.toString());
+}
+
+void NameIndex::NoteRemoved(const QString& path) {
+    const SplitPath split = Split(path);
+    if (Folder* folder = Held(split.folder)) {
+        folder->names.remove(split.name.toString());
+        Forgotten(path);
+    }
+}
+
+void NameIndex::Forgotten(const QString& path) {
+    if (takenRun_.isEmpty()) return;
     Lower(path, 0);
     QString base;
     if (const qint64 number = ParseVariant(path, &base)) Lower(base, number);
@@ -136,7 +167,6 @@ void NameIndex::Lower(const QString& base, qint64 index) {
 }
 
 QString NameIndex::FirstFree(const QString& wanted, const QString& vacating) {
-    const VariantShape shape = ShapeOf(wanted);
     const qint64 start = takenRun_.value(wanted, 0);
     // Below the known run of taken variants only the file's own name can be
     // free.
@@ -145,9 +175,16 @@ QString NameIndex::FirstFree(const QString& wanted, const QString& vacating) {
         const qint64 own = vacating == wanted ? 0 : ParseVariant(vacating, &base);
         if (vacating == wanted || (base == wanted && own < start)) return vacating;
     }
+    const SplitPath split = Split(wanted);
+    const Folder& folder = FolderOf(split.folder);
+    const qsizetype nameStart = wanted.size() - split.name.size();
+    const VariantShape shape = ShapeOf(wanted);
     for (qint64 number = start; number <= INT_MAX; ++number) {
         const QString candidate = Variant(wanted, shape, number);
-        if (candidate == vacating || !Taken(candidate)) {
+        const bool taken =
+            candidate != vacating && (folder.names.contains(candidate.mid(nameStart)) ||
+                                      (!folder.listed && fallback_ && fallback_(candidate)));
+        if (!taken) {
             if (number > 0) takenRun_[wanted] = number;
             return candidate;
         }
@@ -157,7 +194,7 @@ QString NameIndex::FirstFree(const QString& wanted, const QString& vacating) {
 
 bool NameIndex::Holds(const QString& path) const {
     if (folders_.isEmpty()) return false;
-    return folders_.contains(FolderKey(Split(path).folder));
+    return Held(Split(path).folder) != nullptr;
 }
 
 QStringList NameIndex::NamesIn(const QString& folder) {

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace quillon {
 
@@ -44,17 +46,28 @@ class NameIndex {
     // Whether the folder of `path` has been listed (or was given) already.
     bool Holds(const QString& path) const;
 
+    // A change the disk has made: applied to folders already held, while
+    // folders not read yet will show it when they are.
+    void NoteAdded(const QString& path);
+    void NoteRemoved(const QString& path);
+
   private:
     struct Folder {
         bool listed = false;
         QSet<QString> names;
     };
-    Folder& FolderOf(const QString& folderKey);
+    Folder* Held(QStringView folderKey) const;
+    Folder& FolderOf(QStringView folderKey);
+    void Forgotten(const QString& path);
     void Lower(const QString& base, qint64 index);
 
     Lister lister_;
     Fallback fallback_;
-    QHash<QString, Folder> folders_;
+    std::vector<std::unique_ptr<Folder>> storage_;
+    QHash<QString, Folder*> folders_;
+    // The folder asked about last: runs ask about one folder many times.
+    mutable QString lastKey_;
+    mutable Folder* last_ = nullptr;
     // For a wanted path: how many of its variants (the path itself counting
     // as number 0) are known to be taken in a row, so the next search starts
     // there. Lowered when one of them is removed.

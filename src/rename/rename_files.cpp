@@ -10,10 +10,9 @@
 namespace quillon {
 
 QString BuildFailureQuestion(const FileOutcome& outcome, const FailureQuestionTexts& texts) {
-    const QString from = GetLastPathPart(outcome.oldPath, true);
-    const QString to = GetLastPathPart(outcome.wantedPath, true);
-    QString text = texts.renameFailed + QStringLiteral(" (") + from + QStringLiteral(" -> ") + to +
-                   QStringLiteral(")");
+    const QString from = GetLastPathPart(outcome.oldPath);
+    QString text = texts.renameFailed + QStringLiteral(" (") + from + QStringLiteral(" -> ") +
+                   outcome.newName + QStringLiteral(")");
     if (!outcome.error.isEmpty()) text += QStringLiteral("\n") + outcome.error;
     return text + QStringLiteral("\n\n") + texts.goOn;
 }
@@ -29,6 +28,7 @@ FolderOutcome RenameFiles(const QStringList& names, const QString& folder,
         const QString newName = ComposeNewName(name, options, counter.Next());
         FileOutcome file;
         file.oldPath = source % name;
+        file.newName = newName;
         file.wantedPath = destination % newName;
         const RenameResult moved = context.mover.MoveInto(file.oldPath, destination, newName);
         file.ok = moved.ok;

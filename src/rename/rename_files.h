@@ -14,6 +14,7 @@ namespace quillon {
 // One file of a folder run.
 struct FileOutcome {
     QString oldPath;
+    QString newName;     // the composed name, as the rules gave it
     QString wantedPath;  // the composed name in the target folder
     QString finalPath;   // where the file went (a numbered variant after a clash)
     bool ok = false;

@@ -111,6 +111,8 @@ TEST_F(RenameFilesTest, NameWithASlashFailsWithoutLeavingTheFolder) {
     RecordingHost host(Answer::Yes);
     const FolderOutcome outcome = Run(mover, host);
     EXPECT_EQ(outcome.failures, 4);
+    ASSERT_EQ(host.questions.size(), 4);
+    EXPECT_TRUE(host.questions[0].contains("a.txt -> x/1.txt")) << host.questions[0];
     EXPECT_TRUE(tree.Names("x").isEmpty());
     EXPECT_EQ(tree.Names(), QStringList({"a.txt", "b.txt", "c.txt", "d.txt", "x"}));
 }
