@@ -82,6 +82,11 @@ class IndexedDiskFileMover : private detail::OwnedNameIndex, public DiskFileMove
   public:
     explicit IndexedDiskFileMover(FileSystemCalls& calls = RealFileSystemCalls())
         : DiskFileMover(calls, &ownedIndex) {}
+
+    // Drops the names held so far. A mover that outlives one run calls it
+    // when the next run starts: between runs the folders may have changed,
+    // and a stale name would push files to needlessly high numbers.
+    void ForgetNames() { ownedIndex = NameIndex(); }
 };
 
 // A move in memory: the names of the index are the folder. It answers what a

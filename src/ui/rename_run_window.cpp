@@ -65,6 +65,7 @@ RenameRunWindow& RenameRunWindow::Of(MainWindow& window) {
 }
 
 RunReport RenameRunWindow::CmdRenamerClick() {
+    mover_.ForgetNames();
     progress_.Start();
     const RunReport report = run_.Run();
     progress_.Finish();

@@ -61,7 +61,7 @@ class RenameRunWindow final : public QObject, public RenameRunHost {
 
   private:
     MainWindow& window_;
-    DiskFileMover mover_;
+    IndexedDiskFileMover mover_;
     RenameRun run_;
     BFFC bffc_;
     RunProgressLine progress_;

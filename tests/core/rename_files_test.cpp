@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "qt_print.h"
 #include "rename/counter.h"
 #include "rename/file_filter.h"
@@ -126,6 +128,26 @@ TEST_F(RenameFilesTest, EachCallHasItsOwnCounter) {
     RenameContext context{mover, host};
     RenameFiles({"z.txt"}, tree.Path("sub"), options, 1, {}, context);
     EXPECT_EQ(tree.Names("sub"), QStringList({"n1.txt"}));
+}
+
+// A mover that serves several runs must not carry one run's names into the
+// next: files removed in between would otherwise keep their numbers taken.
+TEST_F(RenameFilesTest, ForgottenNamesLetTheNextRunTakeFreedNumbers) {
+    options.newPrefix = "n";
+    options.noCounter = true;
+    IndexedDiskFileMover mover;
+    RecordingHost host(Answer::Yes);
+    Run(mover, host);
+    ASSERT_EQ(tree.Names(), QStringList({"n(1).txt", "n(2).txt", "n(3).txt", "n.txt"}));
+    for (const char* name : {"n(1).txt", "n(2).txt", "n(3).txt"})
+        ASSERT_TRUE(QFile::remove(tree.Path(name)));
+    tree.Write("e.txt", "e.txt");
+
+    mover.ForgetNames();
+    RenameContext context{mover, host};
+    RenameFiles({"e.txt"}, tree.Path(), options, 0, {}, context);
+    EXPECT_EQ(tree.Names(), QStringList({"n(1).txt", "n.txt"}));
+    EXPECT_EQ(tree.Read("n(1).txt"), "e.txt");
 }
 
 TEST_F(RenameFilesTest, NameOfAFileStillWaitingIsAClash) {
