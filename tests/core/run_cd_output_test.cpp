@@ -16,9 +16,12 @@
 #include "rename/file_mover.h"
 #include "rename/file_system_calls.h"
 #include "rename/rename_run.h"
+#include "files_below.h"
 
 namespace quillon {
 namespace {
+
+using testing::FilesBelow;
 
 using testing::FakeRunHost;
 using testing::ScriptedUser;
@@ -37,16 +40,6 @@ void MakeFile(const QString& path, const QByteArray& content) {
 QByteArray Content(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-// Every file below root (hidden ones too, so a left-over partial copy shows),
-// as "relative/path", sorted.
-QStringList FilesBelow(const QString& root) {
-    QStringList found;
-    QDirIterator walk(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (walk.hasNext()) found << QDir(root).relativeFilePath(walk.next());
-    found.sort();
-    return found;
 }
 
 class CdOutputTest : public ::testing::Test {

@@ -11,9 +11,12 @@
 #include "platform/system_folders.h"
 #include "rename/file_mover.h"
 #include "rename/rename_run.h"
+#include "files_below.h"
 
 namespace quillon {
 namespace {
+
+using testing::FilesBelow;
 
 using testing::FakeRunHost;
 
@@ -26,15 +29,6 @@ void MakeFile(const QString& path, const QByteArray& content = "data") {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(content);
-}
-
-// Every file below root, as "relative/path", sorted.
-QStringList FilesBelow(const QString& root) {
-    QStringList found;
-    QDirIterator walk(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (walk.hasNext()) found << QDir(root).relativeFilePath(walk.next());
-    found.sort();
-    return found;
 }
 
 // Prefix only, replace, counter from 1: the names show each folder's own

@@ -18,25 +18,10 @@
 #include "ui/folder_list_box.h"
 #include "ui/rename_run_window.h"
 #include "window_test_support.h"
+#include "core/files_below.h"
 
 namespace quillon::testing {
 namespace {
-
-std::map<QString, bool> EnabledStates(const WindowControls& controls) {
-    std::map<QString, bool> states;
-    for (const WindowControl& control : controls) {
-        states[control.name + QString::number(control.index)] = OwnEnabled(control.object);
-    }
-    return states;
-}
-
-QStringList FilesBelow(const QString& root) {
-    QStringList found;
-    QDirIterator walk(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (walk.hasNext()) found << QDir(root).relativeFilePath(walk.next());
-    found.sort();
-    return found;
-}
 
 class RenameWindowTest : public WindowFixture {
   protected:

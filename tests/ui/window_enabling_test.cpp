@@ -11,15 +11,6 @@ namespace quillon::testing {
 namespace {
 
 // Every control's own enabled flag, by its object name.
-std::map<QString, bool> EnabledStates(const WindowControls& controls) {
-    std::map<QString, bool> states;
-    for (const WindowControl& control : controls) {
-        states[control.object->objectName() + QString::number(control.index)] =
-            OwnEnabled(control.object);
-    }
-    return states;
-}
-
 TEST_F(WindowFixture, DisableThenEnableRestoresTheStatesFound) {
     Form();
     // Lock a box inside the disabled prefix frame as well, so a child's own

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <map>
 #include <memory>
 #include <ostream>
 
@@ -101,5 +102,14 @@ class WindowFixture : public ::testing::Test {
     std::unique_ptr<MainForm> form_;
     ScriptedMessageBoxes* boxes_ = nullptr;
 };
+
+// Each control's own enabled flag, keyed by name and index.
+inline std::map<QString, bool> EnabledStates(const WindowControls& controls) {
+    std::map<QString, bool> states;
+    for (const WindowControl& control : controls) {
+        states[control.name + QString::number(control.index)] = OwnEnabled(control.object);
+    }
+    return states;
+}
 
 }  // namespace quillon::testing
