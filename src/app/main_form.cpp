@@ -199,11 +199,17 @@ void MainForm::OnMnuProductClick(int index) {
     OpenDocument(GetHomePageAddress() + Address(kProductPages[index]), *window_);
 }
 
-void MainForm::OnCmdRenamerClick() { RenameRunWindow::Of(*window_).CmdRenamerClick(); }
+void MainForm::OnCmdRenamerClick() {
+    RenameRunWindow::Of(*window_).CmdRenamerClick();
+}
 
-void MainForm::OnCmdFormatNameClick() { FormatRunWindow::Of(*window_).CmdFormatNameClick(); }
+void MainForm::OnCmdFormatNameClick() {
+    FormatRunWindow::Of(*window_).CmdFormatNameClick();
+}
 
-void MainForm::OnCombo5Click() { FormatRunWindow::Of(*window_).Combo5Click(); }
+void MainForm::OnCombo5Click() {
+    FormatRunWindow::Of(*window_).Combo5Click();
+}
 
 // The help text box goes here.
 void MainForm::OnMnuManualClick() {}

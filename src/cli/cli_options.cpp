@@ -77,7 +77,8 @@ QString Apply(CliOptions& options, const QString& option, const QString& value) 
         bool number = false;
         options.format = value.toInt(&number);
         if (!number || options.format < 0 || options.format > 11) {
-            return QStringLiteral("--format: expected a number from 0 to 11, got \"%1\"").arg(value);
+            return QStringLiteral("--format: expected a number from 0 to 11, got \"%1\"")
+                .arg(value);
         }
     }
     return {};

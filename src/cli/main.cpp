@@ -44,8 +44,9 @@ int main(int argc, char* argv[]) {
         return kAllRenamed;
     }
     if (parsed.options.format >= 0 && UsesRenameOnlyOptions(parsed.options)) {
-        output.err(QStringLiteral("--format goes only with --pattern, --subfolders, --on-error "
-                                  "and --dry-run (see quillon-cli --help)"));
+        output.err(
+            QStringLiteral("--format goes only with --pattern, --subfolders, --on-error "
+                           "and --dry-run (see quillon-cli --help)"));
         return kRefused;
     }
     const int status = parsed.options.format >= 0 ? RunFormat(parsed.options, output)

@@ -43,7 +43,7 @@ class FolderFormatter {
         for (const QString& name : names) {
             const bool goOn = FormatOne(base, name);
             host_.ProcessEvents();
-            if (!goOn) return false;
+            if (!goOn || host_.StopRequested()) return false;
         }
         return true;
     }

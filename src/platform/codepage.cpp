@@ -21,7 +21,9 @@ QString SystemCodePageName() {
                                                           : QStringLiteral("GB18030");
 }
 
-void SetSystemCodePageForTesting(const QString& name) { CodePageOverride() = name; }
+void SetSystemCodePageForTesting(const QString& name) {
+    CodePageOverride() = name;
+}
 
 QString FromNamedCodePage(QByteArrayView bytes, const char* codePage) {
     QStringDecoder decoder(codePage);

@@ -14,6 +14,8 @@ void ProcessPendingEvents() {
     if (Pump()) Pump()();
 }
 
-void SetEventPump(std::function<void()> pump) { Pump() = std::move(pump); }
+void SetEventPump(std::function<void()> pump) {
+    Pump() = std::move(pump);
+}
 
 }  // namespace quillon

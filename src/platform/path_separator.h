@@ -15,6 +15,8 @@ inline QChar PathSeparator() {
 #endif
 }
 
-inline QString PathSeparatorText() { return QString(PathSeparator()); }
+inline QString PathSeparatorText() {
+    return QString(PathSeparator());
+}
 
 }  // namespace quillon

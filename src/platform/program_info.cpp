@@ -31,10 +31,16 @@ QString ProgramFolder() {
     return QFileInfo(exe).canonicalPath();
 }
 
-QString ProgramBaseName() { return QStringLiteral("quillon"); }
+QString ProgramBaseName() {
+    return QStringLiteral("quillon");
+}
 
-QString ApplicationTitle() { return QStringLiteral("Quillon"); }
+QString ApplicationTitle() {
+    return QStringLiteral("Quillon");
+}
 
-void SetProgramFolderForTesting(const QString& folder) { ProgramFolderOverride() = folder; }
+void SetProgramFolderForTesting(const QString& folder) {
+    ProgramFolderOverride() = folder;
+}
 
 }  // namespace quillon

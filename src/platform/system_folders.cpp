@@ -30,14 +30,20 @@ bool RealOpticalTest(const QString& path) {
 
 }  // namespace
 
-QString GetWindowsDir() { return QStringLiteral("/etc"); }
-QString GetSystemDir() { return QStringLiteral("/usr/bin"); }
+QString GetWindowsDir() {
+    return QStringLiteral("/etc");
+}
+QString GetSystemDir() {
+    return QStringLiteral("/usr/bin");
+}
 
 bool IsOpticalPath(const QString& path) {
     if (OpticalOverride()) return OpticalOverride()(path);
     return RealOpticalTest(path);
 }
 
-void SetOpticalTestForTesting(OpticalTest test) { OpticalOverride() = std::move(test); }
+void SetOpticalTestForTesting(OpticalTest test) {
+    OpticalOverride() = std::move(test);
+}
 
 }  // namespace quillon

@@ -88,7 +88,9 @@ QString SystemLocaleName() {
     return QStringLiteral("C");
 }
 
-void SetSystemLocaleForTesting(const QString& name) { LocaleOverride() = name; }
+void SetSystemLocaleForTesting(const QString& name) {
+    LocaleOverride() = name;
+}
 
 bool IsTraditionalChineseLocale(const QString& posixName) {
     const QString base = StripEncodingAndModifier(posixName);
@@ -98,8 +100,10 @@ bool IsTraditionalChineseLocale(const QString& posixName) {
 
 quint32 LcidFromPosixLocale(const QString& posixName) {
     const QString base = StripEncodingAndModifier(posixName);
-    if (base.isEmpty() || base == QLatin1String("C") || base == QLatin1String("POSIX")) return 0x409;
-    if (const auto it = LocaleNumbers().constFind(base); it != LocaleNumbers().constEnd()) return *it;
+    if (base.isEmpty() || base == QLatin1String("C") || base == QLatin1String("POSIX"))
+        return 0x409;
+    if (const auto it = LocaleNumbers().constFind(base); it != LocaleNumbers().constEnd())
+        return *it;
     const QString language = base.section(QLatin1Char('_'), 0, 0);
     if (const auto it = LanguageOnlyNumbers().constFind(language);
         it != LanguageOnlyNumbers().constEnd())
@@ -107,6 +111,8 @@ quint32 LcidFromPosixLocale(const QString& posixName) {
     return 0;
 }
 
-quint32 GetSystemDefaultLCID() { return LcidFromPosixLocale(SystemLocaleName()); }
+quint32 GetSystemDefaultLCID() {
+    return LcidFromPosixLocale(SystemLocaleName());
+}
 
 }  // namespace quillon

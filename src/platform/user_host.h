@@ -15,7 +15,7 @@ enum class Icon { None, Question, Stop, Exclamation, Information };
 enum class Answer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 
 class UserHost {
-public:
+  public:
     virtual ~UserHost() = default;
 
     // A modal message box; returns the button pressed.
@@ -23,6 +23,11 @@ public:
 
     // Lets queued window events run once (repainting during long runs).
     virtual void ProcessEvents() = 0;
+
+    // True once the user has ended the program while a run was going on
+    // (the window closed during an event round). Runs stop after the file in
+    // hand instead of renaming on behind a window that has gone.
+    virtual bool StopRequested() const { return false; }
 
     // Convenience: a message with an OK button only.
     void Tell(const QString& title, const QString& text, Icon icon = Icon::None) {

@@ -47,6 +47,10 @@ FolderOutcome RenameFiles(const QStringList& names, const QString& folder,
             }
         }
         context.host.ProcessEvents();
+        if (context.host.StopRequested()) {
+            result.stopped = true;
+            break;
+        }
     }
     return result;
 }

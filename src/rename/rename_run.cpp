@@ -100,7 +100,7 @@ RunReport RenameRun::Work() {
     const FolderWalk walk = GetAllDirs(startPath, host_.WalkFolders());
     const QStringList folders = walk.ok ? walk.folders : QStringList();
     const int count = static_cast<int>(folders.size());
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && !host_.User().StopRequested(); ++i) {
         const QString folder = AddBackslash(folders.at(i));
         host_.SetFolderPath(folder);
         if (host_.FileNames().isEmpty()) continue;

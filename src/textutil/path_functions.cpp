@@ -1,5 +1,7 @@
 #include "textutil/path_functions.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <sys/stat.h>
 
 #include "platform/path_separator.h"
 
@@ -55,7 +56,9 @@ bool FolderExists(const QString& path) {
     return state == EntryState::Folder || state == EntryState::Unknown;
 }
 
-bool FileExists(const QString& path) { return Examine(path) != EntryState::Missing; }
+bool FileExists(const QString& path) {
+    return Examine(path) != EntryState::Missing;
+}
 
 bool DirHasMatch(const QString& pathOrPattern) {
     if (pathOrPattern.isEmpty()) return false;

@@ -115,6 +115,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    closeAccepted_ = true;
     event->accept();
 }
 

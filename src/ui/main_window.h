@@ -106,6 +106,7 @@ class MainWindow : public QMainWindow, public UserHost {
     // UserHost: modal message boxes over this window; events run once.
     Answer Ask(const QString& title, const QString& text, Buttons buttons, Icon icon) override;
     void ProcessEvents() override;
+    bool StopRequested() const override { return closeAccepted_; }
 
     // Asked on every close request; false keeps the window open.
     using CloseGuard = std::function<bool()>;
@@ -173,6 +174,7 @@ class MainWindow : public QMainWindow, public UserHost {
     PreviewControls preview_;
     QSize normalSize_;
     bool centred_ = false;
+    bool closeAccepted_ = false;  // the close was confirmed: runs end early
 };
 
 }  // namespace quillon

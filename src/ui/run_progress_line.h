@@ -50,6 +50,7 @@ class ProgressFlushingUser final : public UserHost {
         return window_.Ask(title, text, buttons, icon);
     }
     void ProcessEvents() override { window_.ProcessEvents(); }
+    bool StopRequested() const override { return window_.StopRequested(); }
 
   private:
     UserHost& window_;

@@ -126,6 +126,18 @@ TEST_F(FormatRun, CaseOperationsRenameInPlaceAndSameNameSucceeds) {
     EXPECT_TRUE(host_.shown.isEmpty());
 }
 
+TEST_F(FormatRun, EndingTheProgramStopsTheRunAfterTheFileInHand) {
+    const QString top = Folder(QStringLiteral("End"));
+    const QString sub = Folder(QStringLiteral("End/Sub"));
+    for (const char* name : {"A.TXT", "B.TXT"}) Create(top, QString::fromLatin1(name));
+    Create(sub, QStringLiteral("C.TXT"));
+    host_.stopAfterRounds = 1;
+    const FormatRunResult result = Run(0, top, true);
+    EXPECT_EQ(result.outcome, FormatRunResult::Outcome::Stopped);
+    EXPECT_EQ(Names(top), (QStringList{QStringLiteral("B.TXT"), QStringLiteral("a.txt")}));
+    EXPECT_EQ(Names(sub), QStringList{QStringLiteral("C.TXT")});
+}
+
 TEST_F(FormatRun, FailedRenameAskedNoStopsTheRun) {
     const QString folder = Folder(QStringLiteral("stop"));
     for (const char* name : {"A.TXT", "B.TXT", "C.TXT"}) Create(folder, QString::fromLatin1(name));

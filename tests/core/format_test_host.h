@@ -23,10 +23,14 @@ class RecordingHost : public UserHost {
         return answers.isEmpty() ? Answer::Yes : answers.takeFirst();
     }
     void ProcessEvents() override { ++eventRounds; }
+    bool StopRequested() const override {
+        return stopAfterRounds >= 0 && eventRounds >= stopAfterRounds;
+    }
 
     QList<Answer> answers;
     QList<Shown> shown;
     int eventRounds = 0;
+    int stopAfterRounds = -1;  // the program ends after this many event rounds
 };
 
 }  // namespace quillon::testing

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "core/run_fake_host.h"
+#include "files_below.h"
 #include "platform/data_folder.h"
 #include "platform/program_info.h"
 #include "platform/system_folders.h"
@@ -16,7 +17,6 @@
 #include "rename/file_mover.h"
 #include "rename/file_system_calls.h"
 #include "rename/rename_run.h"
-#include "files_below.h"
 
 namespace quillon {
 namespace {

@@ -24,6 +24,7 @@ class ScriptedUser final : public UserHost {
     std::deque<Answer> answers;  // taken in order; Yes when the script has run out
     QList<Question> asked;
     int eventRounds = 0;
+    int stopAfterRounds = -1;  // the program ends after this many event rounds
 
     Answer Ask(const QString& title, const QString& text, Buttons buttons, Icon icon) override {
         asked.append({title, text, buttons, icon});
@@ -34,6 +35,9 @@ class ScriptedUser final : public UserHost {
         return answer;
     }
     void ProcessEvents() override { ++eventRounds; }
+    bool StopRequested() const override {
+        return stopAfterRounds >= 0 && eventRounds >= stopAfterRounds;
+    }
 };
 
 // The window as the run sees it, over real folders: the folder list, the

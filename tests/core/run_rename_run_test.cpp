@@ -6,12 +6,12 @@
 #include <QTemporaryDir>
 
 #include "core/run_fake_host.h"
+#include "files_below.h"
 #include "platform/data_folder.h"
 #include "platform/program_info.h"
 #include "platform/system_folders.h"
 #include "rename/file_mover.h"
 #include "rename/rename_run.h"
-#include "files_below.h"
 
 namespace quillon {
 namespace {
@@ -199,6 +199,21 @@ TEST_F(RenameRunTest, SubfolderRunGivesEveryFolderItsOwnCounterAndWidth) {
     EXPECT_EQ(host.FolderPath(), tree);
     EXPECT_EQ(host.FileNames().size(), 10);
     EXPECT_EQ(host.FileNames().first(), QStringLiteral("n01.jpg"));
+    ExpectWindowGivenBack(host);
+}
+
+// The program ended during the run (the window closed in an event round):
+// the file in hand is finished, nothing after it is touched, not even in the
+// folders still to come, and the window is given back as usual.
+TEST_F(RenameRunTest, EndingTheProgramStopsTheWholeRunAfterTheFileInHand) {
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "sub/d.txt"}) MakeFile(root_ + '/' + name);
+    FakeRunHost host(root_);
+    host.options = NumberingOptions(true);
+    host.user.stopAfterRounds = 2;
+    RenameRun run(host, Message, mover_);
+    run.Run();
+    EXPECT_EQ(FilesBelow(root_), QStringList({"c.txt", "n1.txt", "n2.txt", "sub/d.txt"}));
+    EXPECT_EQ(host.FolderPath(), root_);
     ExpectWindowGivenBack(host);
 }
 

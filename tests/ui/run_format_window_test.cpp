@@ -10,6 +10,7 @@
 #include <QTest>
 #include <map>
 
+#include "core/files_below.h"
 #include "lang/message_catalogue.h"
 #include "lang/message_numbers.h"
 #include "platform/system_folders.h"
@@ -18,7 +19,6 @@
 #include "ui/folder_list_box.h"
 #include "ui/format_run_window.h"
 #include "window_test_support.h"
-#include "core/files_below.h"
 
 namespace quillon::testing {
 namespace {

@@ -6,8 +6,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <map>
 
+#include "core/files_below.h"
 #include "lang/message_catalogue.h"
 #include "lang/message_numbers.h"
 #include "platform/system_folders.h"
@@ -18,7 +20,6 @@
 #include "ui/folder_list_box.h"
 #include "ui/rename_run_window.h"
 #include "window_test_support.h"
-#include "core/files_below.h"
 
 namespace quillon::testing {
 namespace {
@@ -161,6 +162,21 @@ TEST_F(RenameWindowTest, TheProgressLineCountsTheFilesWhileTheRunIsUnderWay) {
     EXPECT_EQ(watching->seen.at(1), QStringLiteral("1 / 3"));
     EXPECT_EQ(watching->seen.last(), QStringLiteral("3 / 3"));
     EXPECT_EQ(FilesBelow(WorkFolder()), QStringList({"docs/a.txt", "docs/b.txt", "docs/c.txt"}));
+}
+
+TEST_F(RenameWindowTest, ClosingTheWindowDuringARunEndsItAfterTheFileInHand) {
+    for (const char* name : {"docs/a.txt", "docs/b.txt", "docs/c.txt"})
+        MakeFile(QString::fromLatin1(name));
+    ChooseNumbering(WorkFolder() + QStringLiteral("/docs"), QStringLiteral("*.txt"), false);
+    Boxes().Script(Answer::Yes);  // start the run
+    Boxes().Script(Answer::Yes);  // and then, in its first event round, quit
+    QTimer::singleShot(0, &Window(), [this] { Window().close(); });
+
+    Ui().CmdRenamer->click();
+
+    EXPECT_EQ(FilesBelow(WorkFolder()), QStringList({"docs/b.txt", "docs/c.txt", "docs/n1.txt"}));
+    EXPECT_EQ(Boxes().ShownBoxes().size(), 2u);
+    EXPECT_EQ(ends_, 1);
 }
 
 struct RefusalRow {
