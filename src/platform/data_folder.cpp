@@ -43,7 +43,7 @@ void SetFolderWritableTestForTesting(FolderWritableTest test) {
 
 QString UserDataFolder() {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // The base directory specification says relative values are to be ignored.
+    // The XDG base-directory rules say a relative value is to be ignored.
     if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = QDir::homePath() + "/.config";
     return QDir::cleanPath(base + QLatin1Char('/') + ProgramBaseName());
 }
