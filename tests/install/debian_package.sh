@@ -6,6 +6,7 @@
 #   debian_package.sh BUILD_DIR
 . "$(dirname "$0")/support.sh"
 build=$1
+keep_install_manifest "$build"
 
 timeout 600 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/package" \
     >"$scratch/cpack.log" 2>&1 || fail "cpack: $(cat "$scratch/cpack.log")"

@@ -6,6 +6,7 @@
 #   installed_program.sh BUILD_DIR
 . "$(dirname "$0")/support.sh"
 build=$1
+keep_install_manifest "$build"
 prefix="$scratch/prefix"
 
 timeout 300 cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||

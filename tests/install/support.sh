@@ -5,7 +5,26 @@
 set -eu
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quillon-install-test.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
+manifest=""
+cleanup() {
+    if [ -n "$manifest" ]; then
+        if [ -e "$scratch/install_manifest.txt" ]; then
+            cp -p "$scratch/install_manifest.txt" "$manifest"
+        else
+            rm -f "$manifest"
+        fi
+    fi
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# keep_install_manifest BUILD_DIR: cmake --install and cpack both rewrite
+# BUILD_DIR/install_manifest.txt, the list a user's own install left for
+# uninstalling; it is put back as it was at exit.
+keep_install_manifest() {
+    manifest="$1/install_manifest.txt"
+    if [ -e "$manifest" ]; then cp -p "$manifest" "$scratch/install_manifest.txt"; fi
+}
 
 fail() {
     echo "FAIL: $*" >&2
