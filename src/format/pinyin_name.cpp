@@ -5,8 +5,8 @@
 
 #include "format/double_byte.h"
 #include "platform/codepage.h"
+#include "platform/data_folder.h"
 #include "platform/path_separator.h"
-#include "platform/program_info.h"
 #include "platform/user_host.h"
 #include "textutil/path_functions.h"
 #include "textutil/text_functions.h"
@@ -30,7 +30,7 @@ QString CutToLength(const QString& text) {
 }  // namespace
 
 QString PinyinTablePath() {
-    return ProgramFolder() + PathSeparator() + QStringLiteral("VuDadoz.dat");
+    return ReadOnlyDataFolder() + PathSeparator() + PinyinTableFileName();
 }
 
 QString MissingPinyinTableTitle() {

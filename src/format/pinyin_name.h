@@ -11,7 +11,8 @@ namespace quillon {
 class DoubleByteTest;
 class UserHost;
 
-// "VuDadoz.dat" in the program folder; no other folder is searched.
+// "VuDadoz.dat" in the folder of the delivered files: the program folder, or
+// share/quillon for an installed program (ReadOnlyDataFolder).
 QString PinyinTablePath();
 
 // The notice shown, once for every name that meets it, when the table file

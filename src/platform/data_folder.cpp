@@ -48,9 +48,28 @@ QString UserDataFolder() {
     return QDir::cleanPath(base + QLatin1Char('/') + ProgramBaseName());
 }
 
+QString PinyinTableFileName() {
+    return QStringLiteral("VuDadoz.dat");
+}
+
+QString ReadOnlyDataFolder() {
+    const QString program = ProgramFolder();
+    if (QFileInfo(program + QLatin1Char('/') + PinyinTableFileName()).isFile()) return program;
+    const QString shared =
+        QDir::cleanPath(program + QStringLiteral("/../share/") + ProgramBaseName());
+    if (QFileInfo(shared).isDir()) return shared;
+    return program;
+}
+
+bool RunsInstalled() {
+    return ReadOnlyDataFolder() != ProgramFolder();
+}
+
 QString WritableDataFolder() {
     const QString program = ProgramFolder();
-    if (IsFolderWritable(program)) return program;
+    // An installed program never writes beside itself, even where it could
+    // (run by root, or installed into a folder of the user's own).
+    if (!RunsInstalled() && IsFolderWritable(program)) return program;
     const QString user = UserDataFolder();
     // A failure shows later as a failed write, which every writer reports.
     QDir().mkpath(user);

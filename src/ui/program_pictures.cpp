@@ -12,6 +12,14 @@ QPixmap DrawIcon(int side) {
     QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
+    PaintProgramIcon(painter, side);
+    return pixmap;
+}
+
+}  // namespace
+
+void PaintProgramIcon(QPainter& painter, qreal side) {
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(side / 32.0, side / 32.0);
 
@@ -41,10 +49,8 @@ QPixmap DrawIcon(int side) {
     painter.setBrush(QColor(110, 180, 90));
     painter.drawEllipse(QPointF(17, 17), 2.2, 1.4);
     painter.drawEllipse(QPointF(14, 21), 2.0, 1.3);
-    return pixmap;
+    painter.restore();
 }
-
-}  // namespace
 
 QIcon ProgramIcon() {
     QIcon icon;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "format/pinyin_name.h"
 #include "lang/ini.h"
 #include "platform/program_info.h"
 #include "platform/system_folders.h"
@@ -116,6 +117,43 @@ TEST_F(DataFolderTest, SettingsFileIsFixedOnFirstUse) {
     EXPECT_EQ(first, program.Path() + "/quillon.ini");
     ProgramFolderWritable(false);
     EXPECT_EQ(IniFile(), first);
+}
+
+// Where the program finds its delivered files and keeps its writable ones,
+// by the layout it was started from. The program folder is writable in every
+// case, as it is for root.
+TEST_F(DataFolderTest, LayoutDecidesWhereFilesAreReadAndWritten) {
+    struct Case {
+        const char* name;
+        bool tableBesideProgram;
+        bool sharedFolder;     // "../share/quillon" beside the program folder
+        const char* readFrom;  // relative to the tree
+        bool perUser;
+    };
+    const Case cases[] = {
+        {"installed", false, true, "share/quillon", true},
+        {"portable copy", true, false, "bin", false},
+        {"portable copy inside an installed tree", true, true, "bin", false},
+        {"table missing everywhere", false, false, "bin", false},
+    };
+    ProgramFolderWritable(true);
+    for (const auto& c : cases) {
+        ScratchFolder tree;
+        tree.MakeFolder("bin");
+        if (c.tableBesideProgram) tree.Write("bin/VuDadoz.dat", "a a\r\n");
+        if (c.sharedFolder) {
+            tree.MakeFolder("share/quillon");
+            tree.Write("share/quillon/VuDadoz.dat", "a a\r\n");
+        }
+        SetProgramFolderForTesting(tree.PathOf("bin"));
+        const QString expected = tree.PathOf(c.readFrom);
+        EXPECT_EQ(ReadOnlyDataFolder(), expected) << c.name;
+        EXPECT_EQ(PinyinTablePath(), expected + "/VuDadoz.dat") << c.name;
+        EXPECT_EQ(RunsInstalled(), c.perUser) << c.name;
+        EXPECT_EQ(WritableDataFolder(),
+                  c.perUser ? home.PathOf(".config/quillon") : tree.PathOf("bin"))
+            << c.name;
+    }
 }
 
 TEST(FolderWritable, RealTestAcceptsATemporaryFolderAndRefusesMissingOnes) {
