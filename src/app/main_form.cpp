@@ -15,6 +15,7 @@
 #include "lang/maker_addresses.h"
 #include "lang/message_catalogue.h"
 #include "lang/message_numbers.h"
+#include "lang/unreadable_profiles.h"
 #include "platform/program_info.h"
 #include "textutil/path_functions.h"
 #include "ui/file_list.h"
@@ -130,6 +131,13 @@ void MainForm::Load() {
     ui.Combo3->setEditText(StartPatterns().front());
 
     FillFormatList(FormatListEntries());
+
+    // Settings that cannot be read are neither used nor stored; the user
+    // learns it once, instead of finding choices forgotten later.
+    const QStringList unreadable = UnreadableProfileFiles();
+    if (!unreadable.isEmpty()) {
+        w.Tell(ApplicationTitle(), UnreadableProfilesNotice(unreadable), Icon::Exclamation);
+    }
 }
 
 bool MainForm::QueryClose() {

@@ -34,7 +34,8 @@ class MainForm : public QObject {
     MainWindow& Window() { return *window_; }
 
     // The load sequence: lists, current-path label, languages, the last used
-    // folder, showing the window, the patterns and the operation list.
+    // folder, showing the window, the patterns and the operation list; then
+    // one message naming the settings or language files that cannot be read.
     void Load();
 
     // The exit question; on yes the window is hidden, the first-run check

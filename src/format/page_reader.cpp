@@ -1,13 +1,12 @@
 #include "format/page_reader.h"
 
 #include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <vector>
 
 #include "format/utf8_check.h"
 #include "platform/codepage.h"
+#include "platform/safe_file_read.h"
 
 namespace quillon {
 namespace {
@@ -45,11 +44,11 @@ class TagMatcher {
 
 class FileByteSource : public ByteSource {
   public:
-    explicit FileByteSource(QFile& file) : file_(file) {}
-    qint64 Read(char* buffer, qint64 max) override { return file_.read(buffer, max); }
+    explicit FileByteSource(PlainFileReader& file) : file_(file) {}
+    qint64 Read(char* buffer, qint64 max) override { return file_.Read(buffer, max); }
 
   private:
-    QFile& file_;
+    PlainFileReader& file_;
 };
 
 QString Decode(const QByteArray& bytes, const Utf8Check& utf8) {
@@ -112,11 +111,11 @@ QString ReadPageTitlePart(ByteSource& source, const PageReadLimits& limits, Page
 
 QString ReadTextFile(const QString& path, const PageReadLimits& limits, PageReadStats* stats) {
     if (path.trimmed().isEmpty()) return {};
-    // Pages are plain files; a link to a device or a pipe could be read
-    // forever or block the run.
-    if (!QFileInfo(path).isFile()) return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    // Pages are plain files: a device could be read forever, and a pipe
+    // swapped in for the page after it was listed would block the run. The
+    // check is made on the opened file, so no such swap can slip past it.
+    PlainFileReader file(path, LinkPolicy::Refuse);
+    if (!file.IsOpen()) return {};
     FileByteSource source(file);
     return ReadPageTitlePart(source, limits, stats);
 }

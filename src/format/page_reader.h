@@ -40,7 +40,8 @@ QString ReadPageTitlePart(ByteSource& source, const PageReadLimits& limits = {},
                           PageReadStats* stats = nullptr);
 
 // ReadPageTitlePart of the file at `path`; empty when the path is blank or
-// the file cannot be opened or read.
+// the file cannot be opened or read, or is not a plain file (a symbolic
+// link, a pipe, a device: never waited on or read).
 QString ReadTextFile(const QString& path, const PageReadLimits& limits = {},
                      PageReadStats* stats = nullptr);
 

@@ -1,7 +1,10 @@
 #include "lang/ini.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QThread>
 #include <optional>
 
 #include "lang/profile_cache.h"
@@ -10,6 +13,7 @@
 #include "platform/data_folder.h"
 #include "platform/file_replace.h"
 #include "platform/program_info.h"
+#include "platform/safe_file_read.h"
 #include "textutil/path_functions.h"
 
 namespace quillon {
@@ -18,6 +22,13 @@ namespace {
 // Buffer sizes of the two readers, the final NUL included.
 constexpr qsizetype kLongCapacity = 1024;
 constexpr qsizetype kShortCapacity = 260;
+
+// A write holds the lock for milliseconds. A lock left by a copy that died
+// is taken over at once when it ran on this machine, after the stale time
+// otherwise; a writer gives up after the wait and stores nothing.
+constexpr int kLockStaleMs = 10'000;
+constexpr int kLockWaitMs = 5'000;
+constexpr int kLockRetryMs = 2;
 
 QString ApplyCommentCut(QString text) {
     const qsizetype comment = text.indexOf(QLatin1String("//;"));
@@ -106,6 +117,21 @@ QByteArray SetEntry(const QByteArray& old, const QString& section, const QString
     return result;
 }
 
+// QLockFile's own wait doubles its sleep up to seconds, so a writer could
+// keep missing the short moments another one leaves the lock free; these
+// short, even tries find them.
+bool TakeLock(QLockFile& lock) {
+    lock.setStaleLockTime(kLockStaleMs);
+    QElapsedTimer waited;
+    waited.start();
+    while (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError || waited.elapsed() > kLockWaitMs)
+            return false;
+        QThread::msleep(kLockRetryMs);
+    }
+    return true;
+}
+
 QString& IniFileHolder() {
     static QString path;
     return path;
@@ -131,18 +157,20 @@ qint16 WriteIni(const QString& section, const QString& key, const QString& value
     if (file.isEmpty() || sectionText.isEmpty() || keyText.isEmpty()) return 0;
     if (HasLineBreak(sectionText) || HasLineBreak(keyText) || HasLineBreak(valueText)) return 0;
 
-    QByteArray old;
-    if (FileExists(file)) {
-        QFile existing(file);
-        // An unreadable file is never replaced by one holding only this entry.
-        if (!existing.open(QIODevice::ReadOnly)) return 0;
-        old = existing.readAll();
-        if (existing.error() != QFileDevice::NoError) return 0;
-    }
+    // Another running copy may be writing the same file: without the lock
+    // one of two read-modify-writes would drop the other's entry.
+    QLockFile lock(file + QStringLiteral(".lock"));
+    if (!TakeLock(lock)) return 0;
+
+    // An unreadable file (a pipe, a device, a file far too large, no
+    // permission) is never replaced by one holding only this entry.
+    PlainFileBytes old = ReadPlainFile(file, kProfileSizeLimit);
+    if (!old.Ok() && (old.failure != FileReadFailure::Missing || FileExists(file))) return 0;
     const QByteArray entryLine = ToCodePage(keyText) + '=' + ToCodePage(valueText);
-    const QByteArray updated = SetEntry(old, sectionText, keyText, entryLine);
+    const QByteArray updated = SetEntry(old.bytes, sectionText, keyText, entryLine);
+    const bool written = ReplaceFileContents(file, updated);
     ForgetProfile(file);
-    return ReplaceFileContents(file, updated) ? 1 : 0;
+    return written ? 1 : 0;
 }
 
 void CutAtNul(QString& text) {
@@ -152,12 +180,16 @@ void CutAtNul(QString& text) {
 
 void WriteTextFile(const QString& path, const QByteArray& bytes) {
     if (path.isEmpty()) return;
+    // Something that is not a settings or language file (a pipe, a device,
+    // a file far too large) stays as it is.
+    const FileReadFailure existing = ExaminePlainFile(path, kProfileSizeLimit);
+    if (existing == FileReadFailure::NotPlainFile || existing == FileReadFailure::TooLarge) return;
     ForgetProfile(path);
     // A read-only file is replaced all the same; it gets its permissions back
     // if the write fails.
-    const QFileInfo existing(path);
-    const QFile::Permissions before = existing.permissions();
-    const bool madeWritable = existing.exists() && !existing.isWritable() &&
+    const QFileInfo info(path);
+    const QFile::Permissions before = info.permissions();
+    const bool madeWritable = info.exists() && !info.isWritable() &&
                               QFile::setPermissions(path, before | QFile::WriteOwner);
     if (!ReplaceFileContents(path, bytes) && madeWritable) QFile::setPermissions(path, before);
 }

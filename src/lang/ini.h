@@ -21,7 +21,10 @@ namespace quillon {
 //  - a value (or a default standing in for a missing entry) containing "//;"
 //    is cut before it, and what remains is then cut before its first tab;
 //  - the result ends before its first NUL.
-// Never fails: unreadable files and bad bytes give defaults or U+FFFD.
+// Never fails: unreadable files and bad bytes give defaults or U+FFFD. Only
+// plain files are read, and only up to kProfileSizeLimit
+// (platform/safe_file_read.h): a pipe, a device or a larger file counts as
+// unreadable and is never waited on.
 QString ReadIni(const QString& section, const QString& key, const QString& file,
                 const QString& defaultText = {});
 QString ReadIniShort(const QString& section, const QString& key, const QString& file,
@@ -33,6 +36,11 @@ QString ReadIniShort(const QString& section, const QString& key, const QString& 
 // is written beside the old one and renamed into place, so a failure leaves
 // the old file as it was. Returns 1 on success, 0 on failure; a value, key or
 // section containing a line break is refused (it would add lines to the file).
+// An existing file that cannot be read (see the readers) is refused and
+// keeps every byte. Writers in other running copies wait for each other
+// through a lock file beside the file ("<file>.lock"), so none loses
+// another's entry; a writer that cannot get the lock within a few seconds
+// stores nothing and returns 0.
 // Texts end at their first NUL. Only the settings file is written this way;
 // language files are never changed by the program.
 qint16 WriteIni(const QString& section, const QString& key, const QString& value,
@@ -44,7 +52,8 @@ void CutAtNul(QString& text);
 // Writes a file holding exactly the text's bytes in the system code page (or
 // the given bytes), replacing an existing file, also a read-only one. Written
 // beside and renamed into place, so a failure never leaves a truncated file;
-// failures are otherwise ignored.
+// failures are otherwise ignored. Something in the way that is not a plain
+// file, or a file larger than kProfileSizeLimit, is left as it is.
 void WriteTextFile(const QString& path, const QString& text);
 void WriteTextFile(const QString& path, const QByteArray& bytes);
 // A literal must say whether it is text or bytes already encoded.

@@ -39,6 +39,7 @@ inline constexpr int kOutputFolderBrowseTitle = 122;   // folder browser title, 
 inline constexpr int kRenameFailedGoOn = 123;          // rename run: a file failed, go on?
 inline constexpr int kChooseFolderTitle = 124;         // folder browser default title
 inline constexpr int kFolderNameRefused = 125;         // folder browser: a name that cannot be made
+inline constexpr int kUnreadableProfiles = 126;        // start-up: files that cannot be read
 
 }  // namespace msg
 }  // namespace quillon

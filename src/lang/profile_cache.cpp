@@ -5,6 +5,8 @@
 #include <chrono>
 #include <mutex>
 
+#include "platform/safe_file_read.h"
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -35,13 +37,14 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-// Whether the path is a plain file, and its stamp. Without a stamp the
-// answer is "plain file" with an empty stamp, and every lookup re-reads.
+// Whether the path is a plain file within the size limit, and its stamp.
+// Without a stamp the answer is "plain file" with an empty stamp, and every
+// lookup re-reads.
 bool StampFile(const QString& path, FileStamp& stamp, bool& trusted) {
 #ifdef Q_OS_UNIX
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) return false;
-    if (!S_ISREG(info.st_mode)) return false;
+    if (!S_ISREG(info.st_mode) || info.st_size > kProfileSizeLimit) return false;
     stamp.device = static_cast<qint64>(info.st_dev);
     stamp.inode = static_cast<qint64>(info.st_ino);
     stamp.size = static_cast<qint64>(info.st_size);
@@ -51,7 +54,7 @@ bool StampFile(const QString& path, FileStamp& stamp, bool& trusted) {
     return true;
 #else
     trusted = false;
-    return QFile::exists(path);
+    return ExaminePlainFile(path, kProfileSizeLimit) == FileReadFailure::None;
 #endif
 }
 
@@ -110,10 +113,9 @@ bool StampSettled(const Entry& entry) {
 }
 
 bool ReadWholeFile(const QString& path, QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    PlainFileBytes read = ReadPlainFile(path, kProfileSizeLimit);
+    bytes = std::move(read.bytes);
+    return read.Ok();
 }
 
 }  // namespace

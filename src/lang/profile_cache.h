@@ -14,7 +14,9 @@ namespace quillon {
 // its bytes are read and compared on every lookup. Lookups therefore always
 // answer as a fresh read of the file would.
 
-// The parsed file, or null when it is missing, not a plain file or unreadable.
+// The parsed file, or null when it is missing, not a plain file, larger than
+// kProfileSizeLimit (platform/safe_file_read.h) or unreadable. A pipe or a
+// device is never waited on or read.
 std::shared_ptr<const ParsedProfile> LoadProfile(const QString& path);
 
 // Drops what is kept for the path (after writing it).

@@ -1,11 +1,18 @@
 #include "format/html_title.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 
+#include "bounded_child.h"
 #include "format/file_name_cleanup.h"
 #include "format/page_reader.h"
 #include "platform/codepage.h"
@@ -201,6 +208,86 @@ TEST(PageReader, HugePageOnDiskIsReadInBoundedMemory) {
     EXPECT_EQ(ReadTextFile(path, {}, &stats), QString());
     EXPECT_GT(stats.bytesRead, kHundredMegabytes);
     EXPECT_LE(stats.largestKept, PageReadLimits().maxTitleBytes);
+}
+
+using testing::BoundedChild;
+using namespace std::chrono_literals;
+
+bool MakePipe(const QString& path) {
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+// Names of pages that lead to something else than a plain file. Each read
+// runs in a child with a time and a memory limit, since a pipe would block
+// it for ever and a device would be read for ever.
+TEST(PageReader, OnlyPlainFilesAreRead) {
+    struct Case {
+        const char* name;
+        std::function<bool(const QString& folder, const QString& page)> make;
+    };
+    const Case cases[] = {
+        {"pipe", [](const QString&, const QString& page) { return MakePipe(page); }},
+        {"link to a pipe",
+         [](const QString& folder, const QString& page) {
+             return MakePipe(folder + "/pipe") && QFile::link(folder + "/pipe", page);
+         }},
+        {"link to /dev/zero",
+         [](const QString&, const QString& page) { return QFile::link("/dev/zero", page); }},
+        {"link to a page",
+         [](const QString& folder, const QString& page) {
+             QFile real(folder + "/real.htm");
+             return real.open(QIODevice::WriteOnly) && real.write("<title>Real</title>") > 0 &&
+                    QFile::link(folder + "/real.htm", page);
+         }},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString page = folder.filePath(QStringLiteral("page.htm"));
+        ASSERT_TRUE(c.make(folder.path(), page)) << c.name;
+        BoundedChild reader([&] {
+            const rlimit memory{1024 * 1024 * 1024, 1024 * 1024 * 1024};
+            setrlimit(RLIMIT_AS, &memory);
+            return GetHtmlTitle(page).isEmpty() ? 0 : 1;
+        });
+        EXPECT_EQ(reader.Wait(BoundedChild::Clock::now() + 20s), 0) << c.name;
+    }
+}
+
+// The page's name swapped for a pipe between the listing and the read: a
+// racer exchanges the two names as fast as it can while the reader reads.
+TEST(PageReader, PageSwappedForAPipeIsNeverWaitedOn) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString page = folder.filePath(QStringLiteral("page.htm"));
+    const QString pipe = folder.filePath(QStringLiteral("pipe"));
+    {
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<title>Page</title>");
+    }
+    ASSERT_TRUE(MakePipe(pipe));
+
+    const QByteArray pageName = QFile::encodeName(page);
+    const QByteArray pipeName = QFile::encodeName(pipe);
+    BoundedChild racer([&] {
+        for (;;) {
+            if (::renameat2(AT_FDCWD, pageName.constData(), AT_FDCWD, pipeName.constData(),
+                            RENAME_EXCHANGE) != 0)
+                return 1;
+        }
+    });
+    BoundedChild reader([&] {
+        const auto until = BoundedChild::Clock::now() + 2s;
+        int titles = 0;
+        while (BoundedChild::Clock::now() < until) {
+            const QString title = GetHtmlTitle(page);
+            if (!title.isEmpty() && title != QLatin1String("Page")) return 1;
+            titles += title.isEmpty() ? 0 : 1;
+        }
+        return titles > 0 ? 0 : 2;
+    });
+    EXPECT_EQ(reader.Wait(BoundedChild::Clock::now() + 30s), 0);
 }
 
 }  // namespace

@@ -1,18 +1,29 @@
 #include "lang/ini.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <chrono>
+#include <functional>
 
+#include "bounded_child.h"
 #include "lang/profile_cache.h"
 #include "platform/codepage.h"
 #include "platform/file_replace.h"
+#include "platform/safe_file_read.h"
 #include "scratch_folder.h"
 
 namespace quillon {
 namespace {
 
+using testing::BoundedChild;
 using testing::ScratchFolder;
+using namespace std::chrono_literals;
 
 // "中文" in GBK/GB18030 and in Big5.
 const QByteArray kChineseGbk("\xd6\xd0\xce\xc4");
@@ -366,6 +377,133 @@ TEST_F(IniTest, CreateDefaultIniMakesAnEmptyFile) {
     CreateDefaultIni(path);
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(ScratchFolder::Read(path), QByteArray());
+}
+
+// What a file is, all of it: kind, link target, inode, size and a hash of
+// the bytes of a plain file.
+QByteArray Fingerprint(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return "missing";
+    QByteArray print = QByteArray::number(info.st_mode) + ' ' + QByteArray::number(info.st_ino) +
+                       ' ' + QByteArray::number(qint64(info.st_size)) + ' ' +
+                       QFile::encodeName(QFileInfo(path).symLinkTarget());
+    if (S_ISREG(info.st_mode)) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            hash.addData(&file);
+            print += ' ' + hash.result().toHex();
+        }
+    }
+    return print;
+}
+
+// Settings files that are not what they seem. Readers and writers run in a
+// child with a time and a memory limit: a pipe once blocked them forever and
+// a link to /dev/zero ran them out of memory.
+TEST_F(IniTest, UnreadableSettingsFileGivesDefaultsAndKeepsEveryByte) {
+    struct Case {
+        const char* name;
+        std::function<QString(ScratchFolder&)> make;
+    };
+    const Case cases[] = {
+        {"pipe",
+         [](ScratchFolder& f) {
+             const QString path = f.PathOf("settings.ini");
+             EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+             return path;
+         }},
+        {"link to /dev/zero",
+         [](ScratchFolder& f) {
+             const QString path = f.PathOf("settings.ini");
+             EXPECT_TRUE(QFile::link("/dev/zero", path));
+             return path;
+         }},
+        {"link to a pipe",
+         [](ScratchFolder& f) {
+             const QString pipe = f.PathOf("pipe");
+             EXPECT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+             const QString path = f.PathOf("settings.ini");
+             EXPECT_TRUE(QFile::link(pipe, path));
+             return path;
+         }},
+        {"larger than the limit",
+         [](ScratchFolder& f) {
+             const QString path = f.Write("settings.ini", "[d]\r\nk=old\r\n");
+             EXPECT_TRUE(QFile::resize(path, kProfileSizeLimit + 1));
+             return path;
+         }},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder scratch;
+        const QString path = c.make(scratch);
+        const QByteArray before = Fingerprint(path);
+        const QStringList entries = scratch.Entries();
+        BoundedChild child([&] {
+            const rlimit memory{1024 * 1024 * 1024, 1024 * 1024 * 1024};
+            setrlimit(RLIMIT_AS, &memory);
+            if (ReadIni("d", "k", path, "default") != "default") return 1;
+            if (ReadIniShort("d", "k", path, "default") != "default") return 2;
+            if (WriteIni("d", "k", "new", path) != 0) return 3;
+            WriteTextFile(path, QByteArray("[d]\r\nk=new\r\n"));
+            return 0;
+        });
+        EXPECT_EQ(child.Wait(BoundedChild::Clock::now() + 20s), 0) << c.name;
+        EXPECT_EQ(Fingerprint(path).toStdString(), before.toStdString()) << c.name;
+        EXPECT_EQ(scratch.Entries(), entries) << c.name << ": leftovers";
+    }
+}
+
+TEST_F(IniTest, FileOfExactlyTheLimitIsRead) {
+    const QString path = folder.Write("settings.ini", "[d]\r\nk=kept\r\n");
+    ASSERT_TRUE(QFile::resize(path, kProfileSizeLimit));
+    EXPECT_EQ(ReadIni("d", "k", path, "default"), "kept");
+}
+
+// Two running copies writing settings at once, as two processes: each
+// read-modify-write must see the other's entries.
+TEST_F(IniTest, ConcurrentWritersKeepEveryEntry) {
+    const QString path = folder.Write("settings.ini", "[default]\r\nfirst=0\r\n");
+    constexpr int kKeysEach = 100;
+    auto writer = [&](const char* prefix) {
+        return [&, prefix] {
+            for (int i = 0; i < kKeysEach; ++i) {
+                const QString key = QLatin1String(prefix) + QString::number(i);
+                if (WriteIni("default", key, QString::number(i), path) != 1) return 1;
+            }
+            return 0;
+        };
+    };
+    BoundedChild a(writer("a"));
+    BoundedChild b(writer("b"));
+    const auto deadline = BoundedChild::Clock::now() + 120s;
+    EXPECT_EQ(a.Wait(deadline), 0);
+    EXPECT_EQ(b.Wait(deadline), 0);
+
+    QStringList lost;
+    for (const char* prefix : {"a", "b"}) {
+        for (int i = 0; i < kKeysEach; ++i) {
+            const QString key = QLatin1String(prefix) + QString::number(i);
+            if (ReadIni("default", key, path) != QString::number(i)) lost.append(key);
+        }
+    }
+    EXPECT_EQ(lost, QStringList());
+    EXPECT_EQ(ReadIni("default", "first", path), "0");
+    EXPECT_EQ(folder.Entries(), QStringList{"settings.ini"});
+}
+
+TEST_F(IniTest, LockLeftByADeadCopyDoesNotStopWrites) {
+    const QString path = folder.Write("settings.ini", "[default]\r\n");
+    BoundedChild dies([&] {
+        QLockFile lock(path + ".lock");
+        if (!lock.lock()) return 1;
+        _exit(0);  // still holding it, as a copy killed in the middle of a write
+        return 1;
+    });
+    ASSERT_EQ(dies.Wait(BoundedChild::Clock::now() + 20s), 0);
+    ASSERT_TRUE(QFile::exists(path + ".lock"));
+    EXPECT_EQ(WriteIni("default", "first", "0", path), 1);
+    EXPECT_EQ(ReadIni("default", "first", path), "0");
 }
 
 }  // namespace

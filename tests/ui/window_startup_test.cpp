@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
@@ -48,6 +51,7 @@ TEST_F(WindowFixture, StartUpFillsTheBoxesAndKeepsTheDefaults) {
     EXPECT_TRUE(Ui().Option2[1]->isChecked());
     EXPECT_TRUE(Ui().Option3[2]->isChecked());
     EXPECT_EQ(Ui().File3->y(), Ui().Dir3->y());
+    EXPECT_TRUE(Boxes().ShownBoxes().empty());
 }
 
 TEST_F(WindowFixture, StartUpPutsTheLanguageOnTheWindowAndListsTheFiles) {
@@ -111,6 +115,69 @@ TEST_F(WindowFixture, ShowTipsBringsTheLanguageFilesTooltips) {
     Ui().mnuShowTip->trigger();
     EXPECT_TRUE(Ui().CmdRenamer->toolTip().isEmpty());
 }
+
+// Ends the test program (SIGALRM) if start-up hangs, as it once did on a
+// settings file that is a pipe.
+struct HangGuard {
+    HangGuard() { alarm(60); }
+    ~HangGuard() { alarm(0); }
+};
+
+enum class Kind { Pipe, LinkToDevZero };
+
+struct UnreadableCase {
+    const char* label;
+    const char* file;  // below the program folder
+    Kind kind;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class UnreadableAtStart : public WindowFixture,
+                          public ::testing::WithParamInterface<UnreadableCase> {};
+
+// Settings and language files that are not plain files: the window starts
+// all the same, says once which files it cannot read, and leaves them be.
+TEST_P(UnreadableAtStart, WindowStartsAndSaysSoOnce) {
+    const UnreadableCase& c = GetParam();
+    const QString path = ProgramDir() + QLatin1Char('/') + QLatin1String(c.file);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    if (c.kind == Kind::Pipe) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+    }
+
+    {
+        HangGuard guard;
+        Form();
+    }
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_EQ(Ui().Combo5->count(), 12);
+    ASSERT_EQ(Boxes().ShownBoxes().size(), 1u);
+    const QString text = Boxes().ShownBoxes().front().text;
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("以下设置文件或语言文件无法读取")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n") + path)) << text.toStdString();
+
+    QFileInfo after(path);
+    if (c.kind == Kind::Pipe) {
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0);
+        EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    } else {
+        EXPECT_EQ(after.symLinkTarget(), QStringLiteral("/dev/zero"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableAtStart,
+    ::testing::Values(UnreadableCase{"SettingsPipe", "quillon.ini", Kind::Pipe},
+                      UnreadableCase{"SettingsLinkToDevZero", "quillon.ini", Kind::LinkToDevZero},
+                      UnreadableCase{"LanguagePipe", "Language/chinesegb2312.lng", Kind::Pipe}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace quillon::testing
