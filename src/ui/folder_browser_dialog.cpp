@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -83,6 +84,8 @@ FolderBrowserDialog::FolderBrowserDialog(QWidget* owner, const QString& title,
 
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { ShowSelection(); });
+    connect(model_, &QFileSystemModel::directoryLoaded, this,
+            [this](const QString& folder) { KeepSelectionInView(folder); });
     connect(createButton_, &QPushButton::clicked, this, [this] { CreateFolderAction(); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -148,6 +151,25 @@ bool FolderBrowserDialog::RecurseChecked() const {
 
 QString FolderBrowserDialog::Answer() const {
     return result() == QDialog::Accepted ? SelectedFolder() : QString();
+}
+
+void FolderBrowserDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Scrolling before the view had its size scrolled nothing; once shown,
+    // the selection comes into view after the pending layout.
+    QTimer::singleShot(0, this, [this] { tree_->scrollTo(tree_->currentIndex()); });
+}
+
+// The model reads folders in the background: rows that arrive above the
+// selection after the dialog opened push it out of view. Each folder read on
+// the way to the selection scrolls it back; a selection already in view does
+// not move.
+void FolderBrowserDialog::KeepSelectionInView(const QString& loadedFolder) {
+    const QString selected = SelectedFolder();
+    if (selected.isEmpty()) return;
+    const QString prefix = AddBackslash(loadedFolder);
+    if (selected != loadedFolder && !selected.startsWith(prefix)) return;
+    tree_->scrollTo(tree_->currentIndex());
 }
 
 void FolderBrowserDialog::ShowSelection() {

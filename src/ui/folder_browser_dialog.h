@@ -55,8 +55,12 @@ class FolderBrowserDialog final : public QDialog {
     // What the browse answers once the dialog has closed.
     QString Answer() const;
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     void ShowSelection();
+    void KeepSelectionInView(const QString& loadedFolder);
 
     BrowserPrompts& prompts_;
     FolderBrowserTexts texts_;
