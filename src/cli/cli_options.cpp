@@ -41,7 +41,7 @@ const QStringList kValueOptions = {QStringLiteral("--pattern"),     QStringLiter
                                    QStringLiteral("--prefix-mode"), QStringLiteral("--suffix-mode"),
                                    QStringLiteral("--new-prefix"),  QStringLiteral("--new-suffix"),
                                    QStringLiteral("--increment"),   QStringLiteral("--on-error"),
-                                   QStringLiteral("--format")};
+                                   QStringLiteral("--format"),      QStringLiteral("--output")};
 
 template <typename Choice, size_t N>
 QString SetChoice(Choice* target, const Named<Choice> (&choices)[N], const QString& option,
@@ -73,6 +73,9 @@ QString Apply(CliOptions& options, const QString& option, const QString& value) 
         rename.incrementText = value;
     } else if (option == QLatin1String("--on-error")) {
         return SetChoice(&options.onError, kOnError, option, value);
+    } else if (option == QLatin1String("--output")) {
+        if (value.isEmpty()) return QStringLiteral("--output: DIR is empty");
+        options.output = value;
     } else if (option == QLatin1String("--format")) {
         bool number = false;
         options.format = value.toInt(&number);
@@ -190,13 +193,20 @@ QString HelpText() {
         "                     (takes \"*.htm\" files), 11 the folder's name; 7 to 11 lower\n"
         "                     the tail's case. Goes with --pattern, --subfolders,\n"
         "                     --on-error (where stop ends the whole run) and --dry-run\n"
+        "  --output DIR       put the renamed files into a mirror of FOLDER's tree below\n"
+        "                     DIR: the files of FOLDER go into DIR/NAME, NAME being\n"
+        "                     FOLDER's own name, those of FOLDER/sub into DIR/NAME/sub;\n"
+        "                     missing folders are made. Needed for a FOLDER on a\n"
+        "                     read-only medium (a disc, a read-only mount), whose files\n"
+        "                     stay where they are\n"
         "  --dry-run          print what would be done and change nothing\n"
         "  --help             show this text\n"
         "\n"
         "Prints one line per file: \"OLD -> NEW\", or \"OLD -> NEW: failed: REASON\",\n"
         "with paths relative to FOLDER.\n"
         "Exit status: 0 when every rename succeeded, 1 when any failed, 2 for bad\n"
-        "arguments or a folder that is refused (the system folders, an optical medium).\n");
+        "arguments or a folder that is refused (the system folders, a read-only medium\n"
+        "without --output).\n");
 }
 
 }  // namespace quillon::cli

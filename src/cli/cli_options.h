@@ -14,6 +14,7 @@ struct CliOptions {
     QString pattern = QStringLiteral("*.*");
     OnError onError = OnError::Continue;
     bool dryRun = false;
+    QString output;   // --output: the renamed files go into a mirror of the tree below it
     int format = -1;  // a formatting operation, 0 to 11; -1: the prefix/suffix rename
     bool help = false;
     QString folder;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/system_folders.h"
+#include "rename/cd_output.h"
 #include "rename/counter.h"
 #include "rename/file_filter.h"
 #include "rename/folder_simulation.h"
@@ -30,7 +31,7 @@ QString Line(const QString& root, const FileOutcome& file) {
 
 }  // namespace
 
-QString RefusalOf(const QString& folder) {
+QString RefusalOf(const QString& folder, const QString& outputFolder) {
     // Compared as texts, as the window compares them; the resolved path as
     // well, so that "/bin" (a link to "/usr/bin") is the system folder too.
     const QString resolved = QFileInfo(folder).canonicalFilePath();
@@ -40,8 +41,11 @@ QString RefusalOf(const QString& folder) {
                 .arg(protectedFolder);
         }
     }
-    if (IsOpticalPath(folder)) {
-        return QStringLiteral("refusing to rename files on an optical medium: %1").arg(folder);
+    if (outputFolder.isEmpty() && IsCdromPath(folder)) {
+        return QStringLiteral(
+                   "%1 is on a read-only medium, where files cannot be renamed in place; "
+                   "give --output DIR to put the renamed files into a mirror of its tree below DIR")
+            .arg(folder);
     }
     return {};
 }
@@ -52,7 +56,15 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
         output.err(QStringLiteral("not a folder: %1").arg(options.folder));
         return kRefused;
     }
-    if (const QString refusal = RefusalOf(start); !refusal.isEmpty()) {
+    const QString outputRoot =
+        options.output.isEmpty()
+            ? QString()
+            : QDir::cleanPath(QDir::current().absoluteFilePath(options.output));
+    if (!outputRoot.isEmpty() && QFileInfo::exists(outputRoot) && !QFileInfo(outputRoot).isDir()) {
+        output.err(QStringLiteral("--output: not a folder: %1").arg(options.output));
+        return kRefused;
+    }
+    if (const QString refusal = RefusalOf(start, outputRoot); !refusal.isEmpty()) {
         output.err(refusal);
         return kRefused;
     }
@@ -93,9 +105,13 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
             continue;
         }
         if (files.Count() == 0) continue;
+        // A dry run shows the mirror's folders without making them.
+        const QString target = outputRoot.isEmpty() ? QString()
+                               : options.dryRun     ? MirrorFolderOf(start, folder, outputRoot)
+                                                    : GetCdTargetFolder(start, folder, outputRoot);
         const FolderOutcome outcome =
             RenameFiles(files.Entries(), AddBackslash(folder), options.rename,
-                        IncrementValue(options.rename.incrementText), {}, context);
+                        IncrementValue(options.rename.incrementText), target, context);
         anyFailed = anyFailed || outcome.failures > 0;
     }
     return anyFailed ? kSomeFailed : kAllRenamed;

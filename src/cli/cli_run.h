@@ -15,8 +15,9 @@ struct Output {
     std::function<void(const QString& message)> err;
 };
 
-// Why the run must not start in this folder, or empty when it may.
-QString RefusalOf(const QString& folder);
+// Why the run must not start in this folder, or empty when it may. A
+// folder on a read-only medium is refused only without an output folder.
+QString RefusalOf(const QString& folder, const QString& outputFolder = {});
 
 // Renames (or, for a dry run, plans) the files of the folder or tree.
 ExitStatus RunRename(const CliOptions& options, const Output& output);

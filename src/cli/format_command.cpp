@@ -56,7 +56,7 @@ bool UsesRenameOnlyOptions(const CliOptions& options) {
     return given.what != defaults.what || given.prefixMode != defaults.prefixMode ||
            given.suffixMode != defaults.suffixMode || given.newPrefix != defaults.newPrefix ||
            given.newSuffix != defaults.newSuffix || given.incrementText != defaults.incrementText ||
-           given.noCounter != defaults.noCounter;
+           given.noCounter != defaults.noCounter || !options.output.isEmpty();
 }
 
 ExitStatus RunFormat(const CliOptions& options, const Output& output) {

@@ -40,6 +40,8 @@ inline constexpr int kRenameFailedGoOn = 123;          // rename run: a file fai
 inline constexpr int kChooseFolderTitle = 124;         // folder browser default title
 inline constexpr int kFolderNameRefused = 125;         // folder browser: a name that cannot be made
 inline constexpr int kUnreadableProfiles = 126;        // start-up: files that cannot be read
+inline constexpr int kFilesPlacedInOutputFolder = 160;  // after a run from a read-only medium:
+                                                        // %1 files, %2 the folder; open it?
 
 }  // namespace msg
 }  // namespace quillon

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #ifdef Q_OS_LINUX
+#include <sys/statvfs.h>
 #include <sys/vfs.h>
 #endif
 
@@ -44,6 +45,19 @@ bool IsOpticalPath(const QString& path) {
 
 void SetOpticalTestForTesting(OpticalTest test) {
     OpticalOverride() = std::move(test);
+}
+
+bool IsReadOnlyMountPath(const QString& path) {
+#ifdef Q_OS_LINUX
+    // The flag covers both a read-only file system and a read-only mount of
+    // a writable one, which the file system's own type cannot tell.
+    struct statvfs info {};
+    if (path.isEmpty() || statvfs(QFile::encodeName(path).constData(), &info) != 0) return false;
+    return (info.f_flag & ST_RDONLY) != 0;
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
 }
 
 }  // namespace quillon

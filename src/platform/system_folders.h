@@ -17,4 +17,8 @@ bool IsOpticalPath(const QString& path);
 using OpticalTest = std::function<bool(const QString& path)>;
 void SetOpticalTestForTesting(OpticalTest test);  // empty restores the real one
 
+// Whether the path lies on a file system mounted read-only: a
+// write-protected card, a read-only share or image, a read-only bind mount.
+bool IsReadOnlyMountPath(const QString& path);
+
 }  // namespace quillon

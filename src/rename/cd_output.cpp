@@ -40,7 +40,11 @@ qsizetype FirstPieceStart(const QString& path) {
 }  // namespace
 
 bool IsCdromPath(const QString& path) {
-    return IsOpticalPath(path);
+    return IsOpticalPath(path) || IsReadOnlyMountPath(path);
+}
+
+bool DriveAnswersCdrom(const QString& driveText, const QString& startFolder) {
+    return IsOpticalPath(driveText) && !QDir(startFolder).isReadable();
 }
 
 QString GetTempWorkFolder() {
@@ -67,12 +71,18 @@ bool MakeAllDirs(const QString& path) {
     return FolderExists(path);
 }
 
+QString MirrorFolderOf(const QString& startFolder, const QString& folder,
+                       const QString& outputRoot) {
+    const QString base = AddBackslash(outputRoot) + GetLastPathPart(startFolder);
+    return AddBackslash(AddBackslash(base) + RelativeFolder(startFolder, folder));
+}
+
 QString GetCdTargetFolder(const QString& startFolder, const QString& folder,
                           const QString& outputRoot) {
     const QString root = outputRoot.isEmpty() ? GetTempWorkFolder() : AddBackslash(outputRoot);
     const QString base = root + GetLastPathPart(startFolder);
     if (!FolderExists(base)) QDir().mkdir(base);
-    const QString target = AddBackslash(AddBackslash(base) + RelativeFolder(startFolder, folder));
+    const QString target = MirrorFolderOf(startFolder, folder, root);
     if (!target.isEmpty() && target != PathSeparatorText()) MakeAllDirs(target);
     return target;
 }

@@ -11,16 +11,31 @@ namespace quillon {
 // starts there moves every file, renamed, into a mirror of the tree below an
 // output root on a writable disk.
 
-// Whether the path lies on an optical (read-only) medium.
+// Whether the path lies on a medium the program cannot write: an optical
+// file system (ISO 9660, UDF) or any file system mounted read-only. False
+// when the path cannot be examined.
 bool IsCdromPath(const QString& path);
+
+// The drive-type question of the rename run's refusal, asked with the drive
+// list's text (a mount root) and the start folder. Every folder of a disc
+// lies below an optical mount root, so answering "optical" for the drive
+// would refuse exactly the runs the output folder exists for: a disc whose
+// folder can be read goes that way instead. Only an optical drive whose
+// folder cannot be read (the disc has gone) answers yes.
+bool DriveAnswersCdrom(const QString& driveText, const QString& startFolder);
 
 // The folder "temp" in the program's writable data folder, with a trailing
 // separator; made again whenever it is missing.
 QString GetTempWorkFolder();
 
 // Where the renamed files of folder F go, for a run that started in S:
-// the output root (the work folder when empty), S's own name, then F's path
-// below S. The folders are made; the answer ends in a separator.
+// the output root, S's own name, then F's path below S; ends in a
+// separator. Text only: nothing is made (a dry run shows it as it is).
+QString MirrorFolderOf(const QString& startFolder, const QString& folder,
+                       const QString& outputRoot);
+
+// The same with the work folder for an empty output root, and the folders
+// made on disk.
 QString GetCdTargetFolder(const QString& startFolder, const QString& folder,
                           const QString& outputRoot);
 

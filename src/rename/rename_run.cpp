@@ -37,7 +37,7 @@ RunReport RenameRun::Run() {
 
 bool RenameRun::Refused() {
     const QString folder = host_.FolderPath();
-    return IsOpticalPath(host_.DriveText()) || folder == GetSystemDir() ||
+    return DriveAnswersCdrom(host_.DriveText(), folder) || folder == GetSystemDir() ||
            folder == GetWindowsDir();
 }
 
@@ -83,6 +83,7 @@ RunReport RenameRun::Work() {
         host_.WriteSetting(QStringLiteral("default"), QStringLiteral("LastUsedPath"), shownPath);
 
     const QString startTarget = TargetOf(startPath, onOptical);
+    if (onOptical) report.outputFolder = startTarget;
     const RenameOptions options = host_.Options();
 
     if (!options.subfolders) {

@@ -64,6 +64,9 @@ struct RunReport {
     int foldersRenamed = 0;  // folders whose files were passed to the rename loop
     int filesRenamed = 0;
     int failures = 0;
+    // Where a run from a read-only medium put its files (the mirror of the
+    // start folder); empty for a run in place.
+    QString outputFolder;
 };
 
 // The batch rename run behind the rename button. One object lives as long as

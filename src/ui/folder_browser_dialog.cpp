@@ -3,12 +3,15 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -83,6 +86,18 @@ FolderBrowserDialog::FolderBrowserDialog(QWidget* owner, const QString& title,
 
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { ShowSelection(); });
+    // The model reads folders in the background: rows that arrive, and the
+    // sorting that follows them, push the selection out of view after the
+    // dialog opened. Until the user scrolls, clicks or types, every such
+    // change brings it back.
+    for (auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+        connect(model_, change, this, [this] { KeepSelectionInView(); });
+    }
+    connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { KeepSelectionInView(); });
+    connect(tree_->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this] { followSelection_ = false; });
+    tree_->installEventFilter(this);
+    tree_->viewport()->installEventFilter(this);
     connect(createButton_, &QPushButton::clicked, this, [this] { CreateFolderAction(); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -148,6 +163,35 @@ bool FolderBrowserDialog::RecurseChecked() const {
 
 QString FolderBrowserDialog::Answer() const {
     return result() == QDialog::Accepted ? SelectedFolder() : QString();
+}
+
+void FolderBrowserDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Scrolling before the view had its size scrolled nothing.
+    KeepSelectionInView();
+}
+
+bool FolderBrowserDialog::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+            followSelection_ = false;
+            break;
+        default:
+            break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// Once the view has laid out the change; many changes in a row scroll once.
+void FolderBrowserDialog::KeepSelectionInView() {
+    if (!followSelection_ || scrollPending_) return;
+    scrollPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        scrollPending_ = false;
+        if (followSelection_) tree_->scrollTo(tree_->currentIndex());
+    });
 }
 
 void FolderBrowserDialog::ShowSelection() {

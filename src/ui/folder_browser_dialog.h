@@ -55,8 +55,13 @@ class FolderBrowserDialog final : public QDialog {
     // What the browse answers once the dialog has closed.
     QString Answer() const;
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void ShowSelection();
+    void KeepSelectionInView();
 
     BrowserPrompts& prompts_;
     FolderBrowserTexts texts_;
@@ -67,6 +72,8 @@ class FolderBrowserDialog final : public QDialog {
     QCheckBox* recurseBox_ = nullptr;
     QPushButton* okButton_ = nullptr;
     bool createdFolder_ = false;
+    bool followSelection_ = true;  // until the user scrolls, clicks or types
+    bool scrollPending_ = false;
 };
 
 }  // namespace quillon

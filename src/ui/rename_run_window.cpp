@@ -11,10 +11,12 @@
 #include "lang/message_catalogue.h"
 #include "lang/message_numbers.h"
 #include "platform/program_info.h"
+#include "rename/output_folder_report.h"
 #include "ui/drive_list.h"
 #include "ui/file_list.h"
 #include "ui/folder_list_box.h"
 #include "ui/main_window.h"
+#include "ui/open_document.h"
 #include "ui/window_controls.h"
 
 namespace quillon {
@@ -69,6 +71,11 @@ RunReport RenameRunWindow::CmdRenamerClick() {
     progress_.Start();
     const RunReport report = run_.Run();
     progress_.Finish();
+    // A window closed during the run has nobody left to tell.
+    if (!user_.StopRequested()) {
+        const QString outputFolder = AskToOpenOutputFolder(report, user_, CatalogueMessage);
+        if (!outputFolder.isEmpty()) OpenDocument(outputFolder, user_);
+    }
     return report;
 }
 

@@ -81,7 +81,7 @@ class RenameRunTest : public ::testing::Test {
 
 struct RefusalCase {
     const char* label;
-    QString folder;
+    QString folder;  // absolute, or below the work folder; empty: the work folder
     bool opticalDrive;
     bool refused;
 };
@@ -92,9 +92,11 @@ void PrintTo(const RefusalCase& row, std::ostream* out) {
 
 class RenameRunRefusal : public RenameRunTest, public ::testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(RenameRunRefusal, RefusesOnlyTheOpticalDriveAndTheExactSystemFolders) {
+TEST_P(RenameRunRefusal, RefusesOnlyTheExactSystemFoldersAndADiscThatHasGone) {
     const RefusalCase& row = GetParam();
-    const QString folder = row.folder.isEmpty() ? root_ : row.folder;
+    const QString folder = row.folder.isEmpty()         ? root_
+                           : row.folder.startsWith('/') ? row.folder
+                                                        : root_ + QLatin1Char('/') + row.folder;
     MakeFile(root_ + QStringLiteral("/a.txt"));
     SetOpticalTestForTesting([&](const QString& path) {
         return row.opticalDrive && path == QStringLiteral("/media/cdrom");
@@ -127,7 +129,10 @@ TEST_P(RenameRunRefusal, RefusesOnlyTheOpticalDriveAndTheExactSystemFolders) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, RenameRunRefusal,
-    ::testing::Values(RefusalCase{"OpticalDrive", {}, true, true},
+    ::testing::Values(RefusalCase{"ReadableFolderOnAnOpticalDrive", {}, true, false},
+                      RefusalCase{"OpticalDriveWhoseFolderHasGone", QStringLiteral("gone"), true,
+                                  true},
+                      RefusalCase{"FolderGoneOnAnotherDrive", QStringLiteral("gone"), false, false},
                       RefusalCase{"SystemFolder", QStringLiteral("/usr/bin"), false, true},
                       RefusalCase{"WindowsFolder", QStringLiteral("/etc"), false, true},
                       RefusalCase{"OtherCase", QStringLiteral("/ETC"), false, false},

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeView>
 
 #include "ui/bffc.h"
@@ -201,6 +202,29 @@ TEST_F(FolderBrowserTest, AfterACreateLaterBrowsersOpenWhereItStood) {
         return int(QDialog::Rejected);
     });
     EXPECT_EQ(reopened, place);
+}
+
+// The tree is read in the background, so the rows above the selection come
+// in after the dialog has opened; the selection must still be in view then.
+TEST_F(FolderBrowserTest, TheSelectedFolderIsInViewOnceTheDialogIsOpen) {
+    const QString many = tree_.path() + QStringLiteral("/Many");
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(QDir().mkpath(many + QStringLiteral("/f%1").arg(i, 3, 10, QLatin1Char('0'))));
+    const QString wanted = many + QStringLiteral("/f199");
+    ASSERT_TRUE(QDir().mkpath(wanted + QStringLiteral("/Deep")));
+
+    FolderBrowserDialog dialog(nullptr, QStringLiteral("t"), wanted, true, false, {}, prompts_);
+    dialog.show();
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("FolderTree"));
+    ASSERT_NE(tree, nullptr);
+    const QModelIndex parent = tree->currentIndex().parent();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->model()->rowCount(parent) == 200; }, 10000));
+    QTest::qWait(200);  // the last rows' layout and any scroll they cause
+
+    ASSERT_EQ(dialog.SelectedFolder(), wanted);
+    const QRect row = tree->visualRect(tree->currentIndex());
+    EXPECT_TRUE(tree->viewport()->rect().contains(row))
+        << "row at y " << row.y() << ", view " << tree->viewport()->height() << " high";
 }
 
 }  // namespace

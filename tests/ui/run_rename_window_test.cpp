@@ -8,8 +8,10 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <map>
+#include <memory>
 
 #include "core/files_below.h"
+#include "core/read_only_mount.h"
 #include "lang/message_catalogue.h"
 #include "lang/message_numbers.h"
 #include "platform/system_folders.h"
@@ -181,7 +183,7 @@ TEST_F(RenameWindowTest, ClosingTheWindowDuringARunEndsItAfterTheFileInHand) {
 
 struct RefusalRow {
     const char* label;
-    const char* folder;  // empty: the work folder on an optical volume
+    const char* folder;
 };
 
 void PrintTo(const RefusalRow& row, std::ostream* out) {
@@ -192,16 +194,7 @@ class RenameWindowRefusal : public RenameWindowTest,
                             public ::testing::WithParamInterface<RefusalRow> {};
 
 TEST_P(RenameWindowRefusal, RefusesWithMessage23AndGivesTheWindowBack) {
-    const QString disc = WorkFolder() + QStringLiteral("/disc");
-    MakeFile(QStringLiteral("disc/a.txt"));
-    Form();
-    Ui().Drive3->SetVolumeSource([&] {
-        return std::vector<Volume>{{QStringLiteral("/"), QStringLiteral("ext4")},
-                                   {disc, QStringLiteral("iso9660")}};
-    });
-    // Only the drive list's own text for the disc answers "optical".
-    SetOpticalTestForTesting([&](const QString& path) { return path == disc; });
-    const QString folder = *GetParam().folder ? QString::fromLatin1(GetParam().folder) : disc;
+    const QString folder = QString::fromLatin1(GetParam().folder);
     ChooseNumbering(folder, QStringLiteral("*.*"), false);
     ASSERT_EQ(Ui().Dir3->Path(), folder);
 
@@ -211,12 +204,10 @@ TEST_P(RenameWindowRefusal, RefusesWithMessage23AndGivesTheWindowBack) {
     EXPECT_EQ(LastBox().title, QStringLiteral("quillon"));
     EXPECT_EQ(LastBox().text, GetMessage(msg::kCannotRenameHere));
     EXPECT_EQ(LastBox().buttons, Buttons::Ok);
-    EXPECT_EQ(FilesBelow(disc), QStringList({"a.txt"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, RenameWindowRefusal,
-                         ::testing::Values(RefusalRow{"OpticalDrive", ""},
-                                           RefusalRow{"SystemFolder", "/usr/bin"},
+                         ::testing::Values(RefusalRow{"SystemFolder", "/usr/bin"},
                                            RefusalRow{"WindowsFolder", "/etc"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
@@ -245,10 +236,45 @@ TEST_F(RenameWindowMediumTest, YesMovesTheRenamedTreeIntoTheWorkFolder) {
     ClickRenameAndExpectWindowBack();
 
     EXPECT_EQ(FilesBelow(Temp()), QStringList({"Music/Live/n1.mp3", "Music/n1.mp3"}));
-    ASSERT_EQ(Boxes().ShownBoxes().size(), 2u);
-    EXPECT_TRUE(LastBox().text.contains(Temp() + QLatin1Char('/')));
-    EXPECT_EQ(LastBox().title, ApplicationTitle());
+    ASSERT_EQ(Boxes().ShownBoxes().size(), 3u);
+    const auto& question = Boxes().ShownBoxes()[1];
+    EXPECT_TRUE(question.text.contains(Temp() + QLatin1Char('/')));
+    EXPECT_EQ(question.title, ApplicationTitle());
     EXPECT_EQ(Ui().Dir3->Path(), medium_ + QStringLiteral("/Music"));
+    // The file list still shows the originals: the last box says where the
+    // renamed files are. Left unanswered, it opens nothing.
+    EXPECT_EQ(LastBox().text, GetMessage(msg::kFilesPlacedInOutputFolder)
+                                  .arg(QStringLiteral("2"), Temp() + QStringLiteral("/Music/")));
+    EXPECT_EQ(LastBox().buttons, Buttons::YesNo);
+    EXPECT_TRUE(opened_.isEmpty());
+}
+
+TEST_F(RenameWindowMediumTest, YesToTheLastBoxOpensTheOutputFolder) {
+    ChooseNumbering(medium_ + QStringLiteral("/Music"), QStringLiteral("*.mp3"), false);
+    Boxes().Script(Answer::Yes);  // confirmation
+    Boxes().Script(Answer::Yes);  // the work folder
+    Boxes().Script(Answer::Yes);  // open it
+    ClickRenameAndExpectWindowBack();
+    EXPECT_EQ(opened_, QStringList({Temp() + QStringLiteral("/Music/")}));
+    EXPECT_EQ(Boxes().ShownBoxes().size(), 3u);
+}
+
+// The drive list shows the disc's mount root, and the optical test says yes
+// for it: still every readable folder of the disc goes the output-folder way.
+TEST_F(RenameWindowMediumTest, AFolderOnAnOpticalDriveIsNotRefused) {
+    Form();
+    Ui().Drive3->SetVolumeSource([&] {
+        return std::vector<Volume>{{QStringLiteral("/"), QStringLiteral("ext4")},
+                                   {medium_, QStringLiteral("iso9660")}};
+    });
+    ChooseNumbering(medium_ + QStringLiteral("/Music"), QStringLiteral("*.mp3"), false);
+    ASSERT_EQ(Ui().Drive3->currentText(), medium_);
+    Boxes().Script(Answer::Yes);
+    Boxes().Script(Answer::Yes);
+    ClickRenameAndExpectWindowBack();
+
+    EXPECT_NE(Boxes().ShownBoxes().front().text, GetMessage(msg::kCannotRenameHere));
+    EXPECT_EQ(FilesBelow(Temp()), QStringList({"Music/n1.mp3"}));
 }
 
 TEST_F(RenameWindowMediumTest, NoOpensTheBrowserAndItsFolderServesLaterRunsToo) {
@@ -272,9 +298,52 @@ TEST_F(RenameWindowMediumTest, NoOpensTheBrowserAndItsFolderServesLaterRunsToo) 
     Ui().Dir3->SetPath(medium_ + QStringLiteral("/Video"));
     Boxes().Script(Answer::Yes);
     ClickRenameAndExpectWindowBack();
-    EXPECT_EQ(Boxes().ShownBoxes().size(), boxesBefore + 1);  // the confirmation only
+    // The confirmation and where the files went, no output-folder question.
+    EXPECT_EQ(Boxes().ShownBoxes().size(), boxesBefore + 2);
     EXPECT_EQ(browserTitles.size(), 1);
     EXPECT_TRUE(FilesBelow(chosen).contains(QStringLiteral("Video/n1.mp3")));
+}
+
+// A real read-only mount, as the system reports it: nothing injected.
+class RenameWindowReadOnlyMountTest : public RenameWindowTest {
+  protected:
+    void SetUp() override {
+        RenameWindowTest::SetUp();
+        MakeFile(QStringLiteral("card/Photos/a.jpg"));
+        MakeFile(QStringLiteral("card/Photos/b.jpg"));
+        MakeFile(QStringLiteral("card/Photos/2019/c.jpg"));
+        MakeFile(QStringLiteral("card/Photos/2019/May/d.jpg"));
+        medium_ = WorkFolder() + QStringLiteral("/medium");
+        QDir().mkpath(medium_);
+        mount_ =
+            std::make_unique<ReadOnlyBindMount>(WorkFolder() + QStringLiteral("/card"), medium_);
+        if (!mount_->Error().isEmpty()) GTEST_SKIP() << mount_->Error().toStdString();
+    }
+    void TearDown() override {
+        mount_.reset();
+        RenameWindowTest::TearDown();
+    }
+    QString medium_;
+    std::unique_ptr<ReadOnlyBindMount> mount_;
+};
+
+TEST_F(RenameWindowReadOnlyMountTest, ASubfolderRunLeavesTheCardAndFillsTheMirror) {
+    const QString card = WorkFolder() + QStringLiteral("/card");
+    const QStringList before = FilesBelow(card);
+    const QString out = ProgramDir() + QStringLiteral("/temp/Photos/");
+    ChooseNumbering(medium_ + QStringLiteral("/Photos"), QStringLiteral("*.jpg"), true);
+    Boxes().Script(Answer::Yes);  // confirmation
+    Boxes().Script(Answer::Yes);  // the work folder
+    Boxes().Script(Answer::Yes);  // open it
+    ClickRenameAndExpectWindowBack();
+
+    EXPECT_EQ(FilesBelow(card), before);
+    EXPECT_EQ(FilesBelow(out), QStringList({"2019/May/n1.jpg", "2019/n1.jpg", "n1.jpg", "n2.jpg"}));
+    ASSERT_EQ(Boxes().ShownBoxes().size(), 3u);
+    EXPECT_EQ(LastBox().text,
+              GetMessage(msg::kFilesPlacedInOutputFolder).arg(QStringLiteral("4"), out));
+    EXPECT_EQ(opened_, QStringList({out}));
+    EXPECT_EQ(Ui().File3->Filter().Entries(), QStringList({"a.jpg", "b.jpg"}));
 }
 
 struct ProgressRow {
