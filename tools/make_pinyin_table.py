@@ -5,7 +5,9 @@ The table holds one line per Chinese character that GBK encodes: the
 character as two GBK bytes, its toneless lowercase reading (a-z, "v" for
 u-umlaut, at most seven letters) and CR LF. Lines are grouped by reading in
 alphabetical order, after four fixed opening lines; the file ends with three
-NUL bytes and no line end.
+NUL bytes and no line end. A character with several readings gets the one a
+file name most likely means: the rule and its overrides stand above
+READING_FIELDS below.
 
 Usage:
     python3 tools/make_pinyin_table.py [--unihan DIR] [--output FILE]
@@ -35,13 +37,37 @@ MAX_READING = 7
 # The first lines of the table, before the groups.
 OPENING = [("啊", "a"), ("阿", "a"), ("呵", "he"), ("吖", "a")]
 
-# Readings that win over the Han database: the common reading of characters
-# with several pronunciations where the database's first choice is not the one
-# a file name most likely means, and the compound units that the database
-# gives only one syllable or none for.
+# How a reading is chosen for a character that has several:
+#
+# 1. kHanyuPinlu counts the readings of a large corpus of modern Mandarin. Its
+#    most frequent reading wins, except that a neutral-tone reading (no tone
+#    mark: the reading of a particle or of a light second syllable, as 地 de
+#    or 的 de) counts only when it outnumbers all the toned readings together
+#    at least ten times, that is when the character is a particle first and
+#    foremost (的 de, 了 le, 着 zhe, 么 me, 呢 ne). Otherwise its most frequent
+#    toned reading wins (地 di, not de).
+# 2. Characters the corpus lacks take the first toned reading of kMandarin
+#    (the customary reading), then of kHanyuPinyin, kXHC1983 and kTGHZ2013, in
+#    that order; a neutral-tone reading only when no source gives another.
+# 3. OVERRIDES below win over both, each for the reason given beside it.
+READING_FIELDS = ["kHanyuPinlu", "kMandarin", "kHanyuPinyin", "kXHC1983", "kTGHZ2013"]
+
+# A particle first and foremost: its neutral reading is this many times as
+# frequent as all its toned readings together.
+PARTICLE_RATIO = 10
+
+# Readings that win over the rule above: where the rule picks a reading that a
+# name rarely means, and the compound units that the database gives only one
+# syllable or none for.
 OVERRIDES = {
-    "行": "hang",
-    "吖": "a",
+    "行": "hang",  # the telling row: 银行 yinhang, 行业 hangye
+    "似": "si",  # the corpus counts the spoken 似的 shide; 相似, 似乎 are si
+    "著": "zhu",  # corpus counts shared with 着; 著作, 著名 are zhu
+    "呐": "na",  # corpus counts shared with 呢; 呐喊 is na
+    "吶": "na",
+    "卜": "bu",  # the corpus counts only the light syllable of 萝卜; 占卜 and the surname are bu
+    "呵": "he",  # as its opening line reads, which decides
+    "吖": "a",  # as its opening line reads, which decides
     "兝": "gongfen",  # gongfen, decigram
     "兙": "shike",  # shike, decagram
     "兡": "baike",  # baike, hectogram
@@ -58,15 +84,25 @@ OVERRIDES = {
     "﨟": "la",  # the form of 臈 written in 上﨟
 }
 
-# Readings that must come out of the table exactly so.
-TELLING_ROWS = {"行": "hang", "长": "zhang", "重": "zhong", "乐": "le", "了": "le"}
+# Readings that must come out of the table exactly so: the telling rows of
+# characters with several pronunciations, and the readings the rule above
+# exists for.
+TELLING_ROWS = {
+    "行": "hang",
+    "长": "zhang",
+    "重": "zhong",
+    "乐": "le",
+    "了": "le",
+    "地": "di",
+    "似": "si",
+    "的": "de",
+}
 
 # Characters GBK encodes for which the Han database records no reading at all
 # (Japanese vendor ideographs) and whose sound cannot be told from their parts
 # with confidence. They stay out of the table, so a name keeps them as they are.
 NO_READING_ON_RECORD = set("﨎﨏﨓﨔﨡﨣﨤﨧﨨﨩")
 
-READING_FIELDS = ["kMandarin", "kHanyuPinyin", "kXHC1983", "kTGHZ2013", "kHanyuPinlu"]
 VARIANT_FIELDS = ["kSemanticVariant", "kZVariant", "kSpecializedSemanticVariant"]
 
 
@@ -92,14 +128,45 @@ def read_fields(folder, name, wanted):
     return fields
 
 
-def first_syllable(field, value):
-    """The first reading a field gives, with its tone marks."""
-    if field == "kMandarin":
-        return value.split()[0]
+def syllables(field, value):
+    """Every reading a field gives, in its order, with its tone marks."""
+    if field == "kMandarin":  # "de dì"
+        return value.split()
     if field == "kHanyuPinlu":  # "lè(283) yuè(54)"
-        return value.split()[0].split("(")[0]
-    # "10048.060:liǎo,le,liào" (kHanyuPinyin, kXHC1983, kTGHZ2013)
-    return value.split()[0].split(":", 1)[1].split(",")[0]
+        return [entry.split("(")[0] for entry in value.split()]
+    # "10048.060:liǎo,le,liào 0711.150:liǎo" (kHanyuPinyin, kXHC1983, kTGHZ2013)
+    return [syllable for entry in value.split() for syllable in entry.split(":", 1)[1].split(",")]
+
+
+def corpus_counts(value):
+    """The readings of a kHanyuPinlu value with their counts."""
+    counts = []
+    for entry in value.split():
+        syllable, count = entry.rstrip(")").split("(")
+        counts.append((syllable, int(count)))
+    return counts
+
+
+def has_tone(syllable):
+    """False for a neutral-tone reading (no tone mark; the umlaut is no tone)."""
+    marks = (c for c in unicodedata.normalize("NFD", syllable) if unicodedata.combining(c))
+    return any(mark != "\u0308" for mark in marks)
+
+
+def chosen_syllable(fields):
+    """The reading a name most likely means, by the rule above READING_FIELDS."""
+    if "kHanyuPinlu" in fields:
+        counts = corpus_counts(fields["kHanyuPinlu"])
+        top, top_count = max(counts, key=lambda entry: entry[1])
+        toned = sum(count for syllable, count in counts if has_tone(syllable))
+        if not has_tone(top) and top_count >= PARTICLE_RATIO * toned:
+            return top
+    given = [syllables(field, fields[field]) for field in READING_FIELDS if field in fields]
+    for readings in given:
+        for syllable in readings:
+            if has_tone(syllable):
+                return syllable
+    return given[0][0] if given else None
 
 
 def toneless(syllable):
@@ -142,11 +209,8 @@ def build_readings(unihan):
     variants = read_fields(unihan, "Unihan_Variants.txt", set(VARIANT_FIELDS))
 
     def recorded(char):
-        fields = readings.get(char, {})
-        for field in READING_FIELDS:
-            if field in fields:
-                return toneless(first_syllable(field, fields[field]))
-        return None
+        syllable = chosen_syllable(readings.get(char, {}))
+        return toneless(syllable) if syllable else None
 
     def variant_reading(char):
         for field in VARIANT_FIELDS:

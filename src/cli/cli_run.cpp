@@ -13,6 +13,7 @@
 #include "rename/folder_walk.h"
 #include "rename/rename_files.h"
 #include "textutil/path_functions.h"
+#include "textutil/text_functions.h"
 
 namespace quillon::cli {
 namespace {
@@ -22,14 +23,24 @@ QStringView Relative(const QString& root, const QString& path) {
     return path.startsWith(root) ? view.mid(root.size()) : view;
 }
 
+// Names may hold line breaks and tabs; escaped, every file stays one line.
 QString Line(const QString& root, const FileOutcome& file) {
     const QStringView old = Relative(root, file.oldPath);
-    if (file.ok) return old % QLatin1String(" -> ") % Relative(root, file.finalPath);
-    return old % QLatin1String(" -> ") % Relative(root, file.wantedPath) %
-           QLatin1String(": failed: ") % file.error;
+    if (file.ok)
+        return EscapeControlCharacters(old % QLatin1String(" -> ") %
+                                       Relative(root, file.finalPath));
+    return EscapeControlCharacters(old % QLatin1String(" -> ") % Relative(root, file.wantedPath) %
+                                   QLatin1String(": failed: ") % file.error);
 }
 
 }  // namespace
+
+QString NothingListedNotice(const QString& pattern) {
+    const QString shown = EscapeControlCharacters(pattern);
+    if (FilePattern(pattern).IsEmpty())
+        return QStringLiteral("the pattern \"%1\" names no file type: no file listed").arg(shown);
+    return QStringLiteral("no file matches the pattern \"%1\"").arg(shown);
+}
 
 QString RefusalOf(const QString& folder, const QString& outputFolder) {
     // Compared as texts, as the window compares them; the resolved path as
@@ -97,6 +108,7 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
     context.keepFiles = false;
 
     bool anyFailed = false;
+    qsizetype listed = 0;
     for (const QString& folder : folders) {
         const FileFilter files(AddBackslash(folder), options.pattern);
         if (!files.Error().isEmpty()) {
@@ -109,11 +121,13 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
         const QString target = outputRoot.isEmpty() ? QString()
                                : options.dryRun     ? MirrorFolderOf(start, folder, outputRoot)
                                                     : GetCdTargetFolder(start, folder, outputRoot);
+        listed += files.Count();
         const FolderOutcome outcome =
             RenameFiles(files.Entries(), AddBackslash(folder), options.rename,
                         IncrementValue(options.rename.incrementText), target, context);
         anyFailed = anyFailed || outcome.failures > 0;
     }
+    if (listed == 0 && !anyFailed) output.err(NothingListedNotice(options.pattern));
     return anyFailed ? kSomeFailed : kAllRenamed;
 }
 

@@ -15,6 +15,10 @@ struct Output {
     std::function<void(const QString& message)> err;
 };
 
+// The line for standard error when a run listed no file at all: the pattern
+// holds no item, or it matched nothing.
+QString NothingListedNotice(const QString& pattern);
+
 // Why the run must not start in this folder, or empty when it may. A
 // folder on a read-only medium is refused only without an output folder.
 QString RefusalOf(const QString& folder, const QString& outputFolder = {});

@@ -10,6 +10,7 @@
 #include "rename/file_mover.h"
 #include "rename/folder_simulation.h"
 #include "textutil/path_functions.h"
+#include "textutil/text_functions.h"
 
 namespace quillon::cli {
 namespace {
@@ -40,12 +41,17 @@ QString Relative(const QString& root, const QString& path) {
     return path.startsWith(root) ? path.mid(root.size()) : path;
 }
 
-QString Line(const QString& root, const FormatFileOutcome& file) {
+QString UnescapedLine(const QString& root, const FormatFileOutcome& file) {
     const QString old = Relative(root, file.oldPath);
     if (file.wantedPath.isEmpty()) return old + QStringLiteral(": left alone");
     if (file.ok) return old + QStringLiteral(" -> ") + Relative(root, file.finalPath);
     return old + QStringLiteral(" -> ") + Relative(root, file.wantedPath) +
            QStringLiteral(": failed: ") + file.error;
+}
+
+// Names may hold line breaks and tabs; escaped, every file stays one line.
+QString Line(const QString& root, const FormatFileOutcome& file) {
+    return EscapeControlCharacters(UnescapedLine(root, file));
 }
 
 }  // namespace
@@ -94,6 +100,8 @@ ExitStatus RunFormat(const CliOptions& options, const Output& output) {
         output.err(QStringLiteral("nothing renamed: %1").arg(result.walkError));
         return kSomeFailed;
     }
+    if (result.renamed + result.leftAlone + result.failed == 0)
+        output.err(NothingListedNotice(result.pattern.isEmpty() ? run.pattern : result.pattern));
     return result.failed > 0 ? kSomeFailed : kAllRenamed;
 }
 

@@ -43,8 +43,10 @@ QString FolderNameForFiles(const QString& folderWithSeparator) {
     return name;
 }
 
-std::optional<QString> FormatNewName(FormatOperation operation, const QString& folder,
-                                     const QString& name, const FormatSources& sources) {
+namespace {
+
+std::optional<QString> NameByOperation(FormatOperation operation, const QString& folder,
+                                       const QString& name, const FormatSources& sources) {
     const auto [head, tail] = SplitAtFirstDot(name);
     switch (operation) {
         case FormatOperation::LowerName:
@@ -84,6 +86,15 @@ std::optional<QString> FormatNewName(FormatOperation operation, const QString& f
         }
     }
     return name.toLower();
+}
+
+}  // namespace
+
+std::optional<QString> FormatNewName(FormatOperation operation, const QString& folder,
+                                     const QString& name, const FormatSources& sources) {
+    const std::optional<QString> newName = NameByOperation(operation, folder, name, sources);
+    if (!newName) return std::nullopt;
+    return DropTrailingDotsAndBlanks(*newName);
 }
 
 }  // namespace quillon

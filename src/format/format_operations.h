@@ -51,7 +51,9 @@ struct FormatSources {
 };
 
 // The new name of the file `name` in `folder` (which ends in a separator),
-// or nullopt when the operation leaves the file alone.
+// without trailing dots and spaces, or nullopt when the operation leaves the
+// file alone. A name that is empty once they are gone is answered as it is,
+// and its rename fails.
 std::optional<QString> FormatNewName(FormatOperation operation, const QString& folder,
                                      const QString& name, const FormatSources& sources);
 

@@ -20,11 +20,30 @@ constexpr qsizetype kMaxPinyinLength = 15;
 // a single one stays.
 const char16_t* const kDroppedTexts[] = {u" ", u"（", u"）", u"(", u")", u"-", u"_", u"——"};
 
+// The table is GBK, so a name is read by GBK's double-byte test whatever the
+// system code page: under Big5 a simplified character would otherwise pass
+// unconverted.
+constexpr const char* kTableCodePage = "GB18030";
+
+// The first `count` whole characters: a pair of surrogates is one character
+// and is never split.
+QString LeftCharacters(const QString& text, qsizetype count) {
+    qsizetype end = 0;
+    for (qsizetype taken = 0; taken < count && end < text.size(); ++taken) {
+        const bool pair =
+            text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate();
+        end += pair ? 2 : 1;
+    }
+    return text.left(end);
+}
+
 QString CutToLength(const QString& text) {
     const qsizetype dot = text.indexOf(QLatin1Char('.'));
-    if (dot < 0) return text.left(kMaxPinyinLength);
-    if (dot < kMaxPinyinLength) return text;
-    return text.left(kMaxPinyinLength) + text.mid(dot);
+    if (dot < 0) return LeftCharacters(text, kMaxPinyinLength);
+    const QString before = text.left(dot);
+    const QString cut = LeftCharacters(before, kMaxPinyinLength);
+    if (cut.size() == before.size()) return text;
+    return cut + text.mid(dot);
 }
 
 }  // namespace
@@ -44,7 +63,7 @@ QString MissingPinyinTableText(const QString& tablePath) {
 }
 
 bool IsDoubleByteChar(QChar c) {
-    return DoubleByteTest(SystemCodePageName().toLatin1())(c);
+    return DoubleByteTest(kTableCodePage)(c);
 }
 
 std::optional<QString> ReadWholeFile(const QString& path, const char* codePage) {
@@ -59,7 +78,7 @@ std::optional<QString> ReadWholeFile(const QString& path, const char* codePage) 
 }
 
 std::optional<QString> ReadPinyinTable(const QString& path) {
-    return ReadWholeFile(path, "GB18030");
+    return ReadWholeFile(path, kTableCodePage);
 }
 
 QString FinishPinyinName(const QString& joined) {
@@ -91,10 +110,7 @@ std::optional<QString> PinyinNamer::Convert(const QString& text, UserHost* host)
     const PinyinTable* table = cache_.Load(tablePath_);
     if (table == nullptr) return text;
 
-    const QByteArray codePage = SystemCodePageName().toLatin1();
-    if (!doubleByte_ || doubleByte_->codePage() != codePage) {
-        doubleByte_ = std::make_unique<DoubleByteTest>(codePage);
-    }
+    if (!doubleByte_) doubleByte_ = std::make_unique<DoubleByteTest>(kTableCodePage);
     DoubleByteTest& isDoubleByte = *doubleByte_;
     QString joined;
     joined.reserve(text.size() * 4);

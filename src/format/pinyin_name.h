@@ -20,9 +20,10 @@ QString PinyinTablePath();
 QString MissingPinyinTableTitle();
 QString MissingPinyinTableText(const QString& tablePath);
 
-// Whether the system code page writes the character with two bytes. Chinese
-// characters and full-width forms are; ASCII is not, and neither is a
-// character the code page cannot write.
+// Whether the table's code page (GBK, whatever the system's) writes the
+// character with two bytes, so a name converts alike under every locale.
+// Chinese characters and full-width forms are; ASCII is not, and neither is
+// a character GBK cannot write.
 bool IsDoubleByteChar(QChar c);
 
 // All bytes of a file decoded with the system code page, or with the named
@@ -52,7 +53,7 @@ class PinyinNamer {
   private:
     QString tablePath_;
     PinyinTableCache cache_;
-    std::unique_ptr<DoubleByteTest> doubleByte_;  // for the current system code page
+    std::unique_ptr<DoubleByteTest> doubleByte_;  // GBK's, as the table's
 };
 
 // The namer of the table at `tablePath`, kept for the life of the program
@@ -63,8 +64,8 @@ PinyinNamer& SharedPinyinNamer(const QString& tablePath);
 // missing table goes to `host`.
 std::optional<QString> GetPinyinName(const QString& text, UserHost* host = nullptr);
 
-// The steps after the lookup: the separators dropped, the cut at 15 and the
-// lower-casing.
+// The steps after the lookup: the separators dropped, the cut at 15 whole
+// characters (a surrogate pair is one) and the lower-casing.
 QString FinishPinyinName(const QString& joined);
 
 }  // namespace quillon

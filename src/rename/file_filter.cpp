@@ -76,7 +76,11 @@ bool IsListedFile(int folderFd, const struct dirent* entry) {
 }  // namespace
 
 FilePattern::FilePattern(const QString& text) : text_(text) {
-    for (const QString& item : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString& typed : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        // "*.jpg; *.txt" as typed means both: blanks around an item are
+        // never part of it.
+        const QString item = typed.trimmed();
+        if (item.isEmpty()) continue;
         if (item == QLatin1String("*.*")) matchesAll_ = true;
         items_.append(Folded(item));
     }

@@ -5,16 +5,18 @@
 
 namespace quillon {
 
-// A ";"-separated list of wildcard items ("*.jpg;*.jpeg;"). Empty items are
-// ignored; "*" is any run of characters, "?" any one character; letters match
-// in any case; an item matches the whole name, except "*.*", which matches
-// every name, also one without a dot.
+// A ";"-separated list of wildcard items ("*.jpg;*.jpeg;"). Blanks around an
+// item are trimmed and empty items ignored; "*" is any run of characters, "?" any one character;
+// letters match in any case; an item matches the whole name, except "*.*", which matches every
+// name, also one without a dot.
 class FilePattern {
   public:
     explicit FilePattern(const QString& text = QStringLiteral("*.*"));
 
     bool Matches(const QString& name) const;
     const QString& Text() const { return text_; }
+    // No item at all ("", ";", " ; "): no name matches.
+    bool IsEmpty() const { return items_.isEmpty(); }
 
   private:
     QString text_;

@@ -56,16 +56,21 @@ QString CheckNewName(const QString& name) {
     if (name.isEmpty()) return QStringLiteral("the new name is empty");
     if (name == QLatin1String(".") || name == QLatin1String(".."))
         return QStringLiteral("\"%1\" cannot be a file name").arg(name);
-    qsizetype bytes = 0;
-    for (const QChar c : name) {
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
         if (c == QLatin1Char('/') || c == PathSeparator())
             return QStringLiteral("the new name \"%1\" contains \"%2\"").arg(name, QString(c));
         if (c.isNull()) return QStringLiteral("the new name contains a NUL character");
-        // UTF-8 length: a surrogate pair takes four bytes, two per half.
-        const char16_t unit = c.unicode();
-        bytes += unit < 0x80 ? 1 : unit < 0x800 || c.isSurrogate() ? 2 : 3;
+        if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        // Half of a character: no encoding writes it back as it was.
+        if (c.isSurrogate()) return QStringLiteral("the new name contains half of a character");
     }
-    if (bytes > kMaxNameBytes)
+    // Counted in the bytes the name is written with, so the check and the
+    // file system never disagree.
+    if (QFile::encodeName(name).size() > kMaxNameBytes)
         return QStringLiteral("the new name is longer than %1 bytes").arg(kMaxNameBytes);
     return {};
 }

@@ -4,6 +4,7 @@
 
 #include "rename/counter.h"
 #include "rename/name_parts.h"
+#include "textutil/path_functions.h"
 #include "textutil/text_functions.h"
 
 namespace quillon {
@@ -74,9 +75,7 @@ QString SuffixOnly(const QString& name, const NameParts& parts, const RenameOpti
     return name % dotSuffix;
 }
 
-}  // namespace
-
-QString ComposeNewName(const QString& oldName, const RenameOptions& options,
+QString ComposeByTable(const QString& oldName, const RenameOptions& options,
                        const QString& counterText) {
     const NameParts parts = SplitName(oldName);
     switch (options.what) {
@@ -88,6 +87,13 @@ QString ComposeNewName(const QString& oldName, const RenameOptions& options,
             break;
     }
     return SuffixOnly(oldName, parts, options);
+}
+
+}  // namespace
+
+QString ComposeNewName(const QString& oldName, const RenameOptions& options,
+                       const QString& counterText) {
+    return DropTrailingDotsAndBlanks(ComposeByTable(oldName, options, counterText));
 }
 
 }  // namespace quillon

@@ -1,5 +1,7 @@
 #include "rename/preview.h"
 
+#include "textutil/path_functions.h"
+
 namespace quillon {
 
 namespace {
@@ -14,8 +16,9 @@ constexpr int kWholeName = 2;
 }  // namespace
 
 QString PreviewDisplayText(const QString& previewPrefix, const QString& previewSuffix) {
-    return (previewPrefix.isEmpty() ? kSamplePrefix : previewPrefix) +
-           (previewSuffix.isEmpty() ? kSampleSuffix : previewSuffix);
+    // Dots and spaces at the end go as they go from every new name.
+    return DropTrailingDotsAndBlanks((previewPrefix.isEmpty() ? kSamplePrefix : previewPrefix) +
+                                     (previewSuffix.isEmpty() ? kSampleSuffix : previewSuffix));
 }
 
 PreviewControls ChooseWhatToChange(PreviewControls c, int index) {

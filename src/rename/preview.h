@@ -23,7 +23,8 @@ struct PreviewControls {
 };
 
 // What the preview field shows for the two halves: each empty half falls
-// back to its part of the sample name "Preview.html".
+// back to its part of the sample name "Preview.html", and trailing dots and
+// spaces are dropped as from every new name.
 QString PreviewDisplayText(const QString& previewPrefix, const QString& previewSuffix);
 
 // The field's text for the current halves.

@@ -93,6 +93,13 @@ QString GetLastPathPart(const QString& path, bool useSlash) {
     return shortened.mid(last + 1);
 }
 
+QString DropTrailingDotsAndBlanks(const QString& name) {
+    qsizetype end = name.size();
+    while (end > 0 && (name[end - 1] == QLatin1Char('.') || name[end - 1] == QLatin1Char(' ')))
+        --end;
+    return name.left(end);
+}
+
 QString UniqueFileName(const QString& path, const ExistsTest& exists) {
     // Number before the last dot of the file name only: a dot in a folder
     // name must never turn the variant into a path in another folder.

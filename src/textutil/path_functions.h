@@ -30,6 +30,13 @@ QString GetFileSuffix(const QString& fileName);
 // of the platform's; a drive ("C:", "C:\") gives an empty text.
 QString GetLastPathPart(const QString& path, bool useSlash = false);
 
+// A new file name without the dots and spaces at its end, which the
+// program's first platform drops from every file name it creates; every
+// composed and formatted name goes through here, so a name never ends in
+// one on any platform (and its numbered variants neither). A name made only
+// of them becomes empty, and fails as an empty name does.
+QString DropTrailingDotsAndBlanks(const QString& name);
+
 // The first free variant of a path: the path itself, then "name(1).ext",
 // "name(2).ext" and so on, numbered before the last dot of the file name.
 // `exists` answers whether a candidate is taken (default: FileExists), so a

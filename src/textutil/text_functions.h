@@ -22,6 +22,10 @@ QString StrReverse(const QString& text);
 int InStrRev(const QString& text, const QString& search, int start = 1,
              CompareMode mode = CompareMode::Binary);
 
+// The text on one line for a terminal or a script: LF as "\n", tab as "\t",
+// every other control character as "\xNN". Nothing else changes.
+QString EscapeControlCharacters(const QString& text);
+
 // The first character of every word upper case, all other letters lower
 // case. Only NUL, tab, LF, VT, FF, CR and space separate words.
 QString ProperCase(const QString& text);

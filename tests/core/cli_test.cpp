@@ -109,6 +109,50 @@ TEST(Cli, DryRunPrintsTheSameLinesAndChangesNothing) {
     EXPECT_EQ(tree.Read("trip.jpg"), "trip.jpg");
 }
 
+// Names with line breaks and tabs are written escaped: one line per file.
+TEST(Cli, WritesEveryFileOnOneLine) {
+    testing::TempTree tree;
+    tree.Write("a\nb.txt");
+    tree.Write("c\td.txt");
+    const CliRun run = RunCli({"--what", "prefix", "--prefix-mode", "before", "--new-prefix", "x",
+                               "--dry-run", tree.Path()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.lines(), QStringList({"a\\nb.txt -> xa\\nb.txt", "c\\td.txt -> xc\\td.txt"}));
+}
+
+// Patterns as typed: blanks around items go; a pattern that lists nothing
+// says so on standard error and changes nothing.
+TEST(Cli, SaysWhenThePatternListsNothing) {
+    testing::TempTree tree;
+    tree.Write("a.jpg");
+    tree.Write("b.txt");
+    const struct {
+        const char* label;
+        QStringList arguments;
+        const char* err;
+        int lines;
+    } rows[] = {
+        {"TrimmedItems", {"--pattern", "*.jpg; *.txt"}, "", 2},
+        {"OnlySemicolon", {"--pattern", ";"}, "names no file type", 0},
+        {"Empty", {"--pattern", ""}, "names no file type", 0},
+        {"NoMatch", {"--pattern", "*.png"}, "no file matches the pattern \"*.png\"", 0},
+        {"FormatNoMatch", {"--format", "0", "--pattern", "*.png"}, "no file matches", 0},
+    };
+    for (const auto& row : rows) {
+        const CliRun run = RunCli(row.arguments + QStringList{"--dry-run", tree.Path()});
+        EXPECT_EQ(run.status, 0) << row.label;
+        EXPECT_EQ(run.lines().size(), row.lines) << row.label << run.out.toStdString();
+        if (*row.err == '\0') {
+            EXPECT_TRUE(run.err.isEmpty()) << row.label << run.err.toStdString();
+        } else {
+            EXPECT_TRUE(run.err.contains(QString::fromUtf8(row.err)))
+                << row.label << run.err.toStdString();
+            EXPECT_EQ(run.err.count('\n'), 1) << row.label;
+        }
+    }
+    EXPECT_EQ(tree.Names(), QStringList({"a.jpg", "b.txt"}));
+}
+
 TEST(Cli, NeverOverwritesAFileOutsideThePattern) {
     testing::TempTree tree;
     tree.Write("keep.txt", "kept");

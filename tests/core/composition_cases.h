@@ -97,8 +97,18 @@ inline const CompositionCase kCompositionCases[] = {
      "README.bak"},
     {"SuffixAfterNoDot", "README", W::Suffix, PM::Before, SM::After, "", "bak", "1", false,
      "README.bak"},
-    {"SuffixReplaceEmptyKeepsDot", "holiday.jpg", W::Suffix, PM::Before, SM::Replace, "", "", "1",
-     false, "holiday."},
+    // No name ends in a dot or a space: the start state (suffix after, empty
+    // new suffix) leaves names as they are.
+    {"SuffixReplaceEmptyDropsTheDot", "holiday.jpg", W::Suffix, PM::Before, SM::Replace, "", "",
+     "1", false, "holiday"},
+    {"SuffixAfterEmptyKeepsTheName", "holiday.jpg", W::Suffix, PM::Before, SM::After, "", "", "1",
+     false, "holiday.jpg"},
+    {"SuffixEndingInDotAndSpace", "holiday.jpg", W::Suffix, PM::Before, SM::After, "", "bak. .",
+     "1", false, "holiday.jpg.bak"},
+    {"WholeEmptySuffixDropsTheDot", "holiday.jpg", W::Whole, PM::Before, SM::Replace, "trip", "",
+     "1", false, "trip03holiday"},
+    {"PrefixEndingInSpaceNoSuffix", "README", W::Prefix, PM::After, SM::After, "ok ", "", "", false,
+     "READMEok"},
 };
 // clang-format on
 

@@ -21,6 +21,7 @@ FormatSources FixedSources() {
         return head == QStringLiteral("中文") ? QStringLiteral("zhongwen") : head;
     };
     sources.pageTitle = [](const QString& path) {
+        if (path.endsWith(QStringLiteral("dots"))) return QStringLiteral("To be continued... ");
         return path.endsWith(QStringLiteral("notitle.HTM")) ? QString()
                                                             : QStringLiteral("Annual Report 2003");
     };
@@ -72,6 +73,13 @@ const OperationCase kOperationCases[] = {
     {"Title_NoneLeftAlone", "notitle.HTM", 10, nullptr},
     {"FolderName_LowerTail", "a.JPG", 11, "Trip.jpg"},
     {"FolderName_NoDot", "notes", 11, "Trip"},
+    // No name ends in a dot or a space; one made only of them is empty, and
+    // its rename fails.
+    {"TrailingDot_LowerName", "Readme.TXT.", 0, "readme.txt"},
+    {"TrailingDotsAndSpaces_UpperTail", "notes. . ", 5, "notes"},
+    {"TrailingDot_Pinyin", "中文.", 7, "zhongwen"},
+    {"TitleEndingInDots", "dots", 10, "To be continued"},
+    {"OnlyDots_Empty", "...", 0, ""},
     {"NoSelection_ActsAsLower", "Readme.TXT", -1, "readme.txt"},
     {"PastTheList_ActsAsLower", "Readme.TXT", 12, "readme.txt"},
 };

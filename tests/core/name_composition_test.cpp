@@ -29,6 +29,16 @@ TEST_P(ComposeNewNameTest, GivesTheNameOfTheRules) {
 INSTANTIATE_TEST_SUITE_P(Examples, ComposeNewNameTest, ::testing::ValuesIn(kCompositionCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
+TEST(ComposeNewName, NameOfOnlyDotsAndSpacesBecomesEmpty) {
+    RenameOptions options;
+    options.what = WhatToChange::Whole;
+    options.prefixMode = PrefixMode::Replace;
+    options.suffixMode = SuffixMode::Replace;
+    options.newPrefix = QStringLiteral(" .");
+    options.noCounter = true;
+    EXPECT_EQ(ComposeNewName(QStringLiteral("holiday.jpg"), options, QString()), QString());
+}
+
 TEST(SplitName, CutsAtTheLastDot) {
     struct Row {
         const char* name;

@@ -47,6 +47,9 @@ const PinyinCase kPinyinCases[] = {
     {"FirstLineWins_Hang", "银行", "yinhang"},
     {"FirstLineWins_Zhang", "长江", "zhangjiang"},
     {"TellingRows", "重乐了", "zhonglele"},
+    {"EarthNotTheParticle", "地图", "ditu"},
+    {"SimilarNotTheSpokenShi", "相似", "xiangsi"},
+    {"ParticleFirstAndForemost", "我的", "wode"},
     {"FullWidthCommaKept", "你好，世界", "nihao，shijie"},
     {"FullWidthBracketsAndDoubleDash", "（草稿）——第二版", "caogaodierban"},
     {"SingleDashKept", "一—二", "yi—er"},
@@ -66,6 +69,37 @@ TEST(FinishPinyinName, CutsOnlyTheTextBeforeALateDot) {
               QStringLiteral("abcdefghijklmn.txtxxxxxxxxxx"));
     EXPECT_EQ(FinishPinyinName(QStringLiteral("abcdefghijklmnopqrstu")),
               QStringLiteral("abcdefghijklmno"));
+}
+
+// A character outside the Basic Multilingual Plane (a surrogate pair) counts
+// as one and is kept or cut whole.
+TEST(FinishPinyinName, CutsOnWholeCharacters) {
+    const QString pair = QStringLiteral("𠀀");
+    const struct {
+        const char* label;
+        QString joined;
+        QString expected;
+    } rows[] = {
+        {"PairIsTheFifteenth", "abcdefghijklmn" + pair, "abcdefghijklmn" + pair},
+        {"PairIsTheFifteenthThenMore", "abcdefghijklmn" + pair + "xyz", "abcdefghijklmn" + pair},
+        {"PairIsTheFifteenthBeforeADot", "abcdefghijklmn" + pair + ".TXT",
+         "abcdefghijklmn" + pair + ".txt"},
+        {"PairIsTheSixteenthBeforeADot", "abcdefghijklmno" + pair + ".TXT", "abcdefghijklmno.txt"},
+        {"OnlyPairs", pair.repeated(20), pair.repeated(15)},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(FinishPinyinName(row.joined), row.expected) << row.label;
+    }
+}
+
+// The table is GBK, and so is the test that picks the characters to look up:
+// under a Traditional Chinese locale a simplified name converts all the same.
+TEST_F(PinyinName, ConvertsAlikeUnderEveryLocale) {
+    for (const char* codePage : {"GB18030", "Big5", "UTF-8"}) {
+        SetSystemCodePageForTesting(QString::fromLatin1(codePage));
+        EXPECT_EQ(GetPinyinName(QStringLiteral("银行")), QStringLiteral("yinhang")) << codePage;
+        EXPECT_TRUE(IsDoubleByteChar(QChar(u'银'))) << codePage;
+    }
 }
 
 TEST_F(PinyinName, DoubleByteMeansTwoBytesInTheCodePage) {

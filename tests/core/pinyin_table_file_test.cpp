@@ -54,8 +54,19 @@ TEST_F(DeliveredTableFile, OpensWithItsFixedLinesAndHoldsTheTellingRows) {
     EXPECT_EQ(lines_.mid(0, 4), (QStringList{QStringLiteral("啊a"), QStringLiteral("阿a"),
                                              QStringLiteral("呵he"), QStringLiteral("吖a")}));
     const std::pair<char16_t, const char*> telling[] = {
-        {u'行', "hang"}, {u'长', "zhang"},   {u'重', "zhong"}, {u'乐', "le"},
-        {u'了', "le"},   {u'兝', "gongfen"}, {u'绿', "lv"},    {u'略', "lve"}};
+        {u'行', "hang"},
+        {u'长', "zhang"},
+        {u'重', "zhong"},
+        {u'乐', "le"},
+        {u'了', "le"},
+        {u'兝', "gongfen"},
+        {u'绿', "lv"},
+        {u'略', "lve"},
+        // Several readings: the one a name means, not a particle's.
+        {u'地', "di"},
+        {u'似', "si"},
+        {u'的', "de"},
+        {u'著', "zhu"}};
     for (const auto& [c, expected] : telling) {
         EXPECT_EQ(first_.value(QChar(c)).toStdString(), expected);
     }

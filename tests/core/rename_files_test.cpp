@@ -119,6 +119,35 @@ TEST_F(RenameFilesTest, NameWithASlashFailsWithoutLeavingTheFolder) {
     EXPECT_EQ(tree.Names(), QStringList({"a.txt", "b.txt", "c.txt", "d.txt", "x"}));
 }
 
+// An empty new suffix would end every name in a dot; the numbered variants
+// of a clash are built on the name without it.
+TEST_F(RenameFilesTest, NoNameOrNumberedVariantEndsInADot) {
+    options.what = WhatToChange::Whole;
+    options.suffixMode = SuffixMode::Replace;
+    options.newPrefix = "photo.txt";
+    options.noCounter = true;
+    IndexedDiskFileMover mover;
+    RecordingHost host(Answer::Yes);
+    const FolderOutcome outcome = Run(mover, host);
+    EXPECT_EQ(outcome.failures, 0);
+    EXPECT_EQ(tree.Names(),
+              QStringList({"photo(1).txt", "photo(2).txt", "photo(3).txt", "photo.txt"}));
+}
+
+TEST_F(RenameFilesTest, NameOfOnlyDotsFailsAsAnEmptyName) {
+    options.what = WhatToChange::Whole;
+    options.suffixMode = SuffixMode::Replace;
+    options.newPrefix = ". ";
+    options.noCounter = true;
+    IndexedDiskFileMover mover;
+    RecordingHost host(Answer::No);
+    const FolderOutcome outcome = Run(mover, host);
+    EXPECT_TRUE(outcome.stopped);
+    ASSERT_EQ(host.questions.size(), 1);
+    EXPECT_TRUE(host.questions[0].contains("empty")) << host.questions[0];
+    EXPECT_EQ(tree.Names(), QStringList({"a.txt", "b.txt", "c.txt", "d.txt"}));
+}
+
 TEST_F(RenameFilesTest, EachCallHasItsOwnCounter) {
     IndexedDiskFileMover mover;
     RecordingHost host(Answer::Yes);

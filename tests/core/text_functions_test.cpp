@@ -80,6 +80,26 @@ TEST(InStrRev, FindsTheLastOccurrence) {
     }
 }
 
+TEST(EscapeControlCharacters, KeepsEveryNameOnOneLine) {
+    const struct {
+        const char* label;
+        QString text;
+        QString expected;
+    } rows[] = {
+        {"Plain", QStringLiteral("a b.txt -> 中文.txt"), QStringLiteral("a b.txt -> 中文.txt")},
+        {"LineFeed", QStringLiteral("a\nb.txt"), QStringLiteral("a\\nb.txt")},
+        {"Tab", QStringLiteral("a\tb"), QStringLiteral("a\\tb")},
+        {"CarriageReturn", QStringLiteral("a\rb"), QStringLiteral("a\\x0db")},
+        {"Escape", QStringLiteral("\x1b[31m"), QStringLiteral("\\x1b[31m")},
+        {"Delete", QStringLiteral("a\x7f"), QStringLiteral("a\\x7f")},
+        {"NextLine", QString(QChar(0x85)), QStringLiteral("\\x85")},
+        {"BackslashStays", QStringLiteral("a\\n"), QStringLiteral("a\\n")},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(EscapeControlCharacters(row.text), row.expected) << row.label;
+    }
+}
+
 TEST(ProperCase, CapitalisesOnlyAfterWhitespace) {
     struct Case {
         const char* name;
