@@ -14,7 +14,8 @@ struct CliOptions {
     QString pattern = QStringLiteral("*.*");
     OnError onError = OnError::Continue;
     bool dryRun = false;
-    int format = -1;  // a formatting operation, 0 to 11; -1: the prefix/suffix rename
+    bool hiddenFolders = false;  // walk into folders whose names begin with "."
+    int format = -1;             // a formatting operation, 0 to 11; -1: the prefix/suffix rename
     bool help = false;
     QString folder;
 };

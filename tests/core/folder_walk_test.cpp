@@ -58,28 +58,32 @@ TEST(GetAllDirs, WalksTwentyLevelsButFailsOnTwentyOne) {
     EXPECT_FALSE(tooDeep.error.isEmpty());
 }
 
-// A list over an in-memory tree that cannot read one of its folders.
+// A folder list that cannot read the folders named "locked".
 class BrokenFolderList : public FolderList {
   public:
     bool SetPath(const QString& folder) override {
         path_ = folder;
         return Refresh();
     }
-    bool Refresh() override { return !path_.endsWith("locked"); }
-    int SubfolderCount() const override { return path_ == "/r/" ? 2 : 0; }
-    QString Subfolder(int index) const override { return index == 0 ? "/r/a" : "/r/locked"; }
+    bool Refresh() override { return !path_.endsWith("locked") && list_.SetPath(path_); }
+    int SubfolderCount() const override { return list_.SubfolderCount(); }
+    QString Subfolder(int index) const override { return list_.Subfolder(index); }
     QString Error() const override { return "Permission denied"; }
 
   private:
     QString path_;
+    DirectoryFolderList list_;
 };
 
 TEST(GetAllDirs, AnUnreadableFolderFailsTheWholeWalk) {
+    testing::TempTree tree;
+    tree.MakeFolder("a");
+    tree.MakeFolder("locked");
     BrokenFolderList list;
-    const FolderWalk walk = GetAllDirs("/r", list);
+    const FolderWalk walk = GetAllDirs(tree.Path(), list);
     EXPECT_FALSE(walk.ok);
     EXPECT_TRUE(walk.folders.isEmpty());
-    EXPECT_EQ(walk.failedFolder, "/r/locked");
+    EXPECT_EQ(walk.failedFolder, tree.Path("locked"));
     EXPECT_TRUE(walk.error.contains("Permission denied"));
 }
 

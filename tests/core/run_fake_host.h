@@ -84,6 +84,7 @@ class FakeRunHost final : public RenameRunHost {
     QString CurrentPathLabel() const override { return label; }
     QStringList FileNames() const override { return files_.Entries(); }
     void RefreshFileList() override { files_.Refresh(); }
+    FolderHandle FileListFolder() const override { return files_.Handle(); }
     FolderList& WalkFolders() override { return walkList_; }
     RenameOptions Options() const override { return options; }
     UserHost& User() override { return user; }
