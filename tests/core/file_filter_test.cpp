@@ -1,5 +1,6 @@
 #include "rename/file_filter.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,6 +100,19 @@ TEST(FileFilter, UnreadableFolderListsNothingAndSaysWhy) {
     FileFilter filter("/nonexistent/quillon", "*.*");
     EXPECT_EQ(filter.Count(), 0);
     EXPECT_FALSE(filter.Error().isEmpty());
+}
+
+TEST(FileFilter, NamesThatAreNotUtf8AreListedAsSkipped) {
+    testing::TempTree tree;
+    tree.Write("good.txt");
+    for (const QByteArray name : {QByteArray("bad\xff.txt"), QByteArray("other\xfe.jpg")}) {
+        const QByteArray path = QFile::encodeName(tree.Path()) + '/' + name;
+        ::close(::open(path.constData(), O_WRONLY | O_CREAT, 0600));
+    }
+    const FileFilter filter(tree.Path(), "*.txt");
+    EXPECT_EQ(filter.Entries(), QStringList({"good.txt"}));
+    EXPECT_EQ(filter.Skipped(), QByteArrayList({"bad\xff.txt"}));
+    EXPECT_TRUE(filter.Handle().IsOpen());
 }
 
 }  // namespace

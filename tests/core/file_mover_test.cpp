@@ -1,6 +1,7 @@
 #include "rename/file_mover.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -312,6 +313,42 @@ TEST_F(FileMoverTest, WithoutFlagOrLinksACheckGuardsTheTarget) {
     EXPECT_EQ(tree.Read("b.txt"), "B");
 }
 
+// Without the flag and without links the name is reserved first: a program
+// that creates the name exclusively just before the rename is refused, and
+// never loses its file to the rename.
+TEST_F(FileMoverTest, WithoutFlagOrLinksAFileCreatedBeforeTheRenameIsKept) {
+    calls.renameNoReplace = [](const FileRef&, const FileRef&) { return ENOSYS; };
+    calls.link = [](const FileRef&, const FileRef&) { return EPERM; };
+    bool othersCreated = false;
+    calls.rename = [&](const FileRef& from, const FileRef& to) {
+        const int fd = ::open(to.path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd >= 0) {
+            othersCreated = true;
+            if (::write(fd, "theirs", 6) != 6) ADD_FAILURE();
+            ::close(fd);
+        }
+        return ScriptedCalls::Real().Rename(from, to);
+    };
+    ASSERT_TRUE(Move("a.txt", "new.txt").ok);
+    QByteArrayList contents;
+    for (const QString& name : tree.Names()) contents.append(tree.Read(name));
+    std::sort(contents.begin(), contents.end());
+    QByteArrayList expected{"A", "B"};
+    if (othersCreated) expected.append("theirs");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(contents, expected);
+}
+
+TEST_F(FileMoverTest, AReservationIsRemovedWhenTheRenameFails) {
+    calls.renameNoReplace = [](const FileRef&, const FileRef&) { return ENOSYS; };
+    calls.link = [](const FileRef&, const FileRef&) { return EPERM; };
+    calls.rename = [](const FileRef&, const FileRef&) { return EIO; };
+    const RenameResult result = Move("a.txt", "new.txt");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.errorCode, EIO);
+    EXPECT_EQ(tree.Names(), QStringList({"a.txt", "b.txt"}));
+}
+
 TEST_F(FileMoverTest, TargetThatAppearsDuringTheMoveIsKept) {
     bool first = true;
     calls.renameNoReplace = [&](const FileRef& from, const FileRef& to) {
@@ -394,6 +431,66 @@ TEST_F(CrossFileSystemTest, SourceThatCannotGoTakesItsCopyBack) {
     EXPECT_FALSE(Move("from/song.mp3", "to/tune.mp3").ok);
     EXPECT_TRUE(tree.Names("to").isEmpty());
     EXPECT_TRUE(tree.Has("from/song.mp3"));
+}
+
+// A copy killed half-way (kill -9 of the whole program) must leave nothing
+// in the target folder: the copy has no name until it is complete.
+TEST_F(CrossFileSystemTest, AKillDuringTheCopyLeavesNoPartialFile) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    calls.copyData = [&](int from, int to) {
+        char buffer[65536];
+        const ssize_t got = read(from, buffer, sizeof buffer);
+        if (got > 0 && write(to, buffer, got) != got) return EIO;
+        if (write(ready[1], "x", 1) != 1) return EIO;
+        sleep(30);
+        return EIO;
+    };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Move("from/song.mp3", "to/tune.mp3");
+        _exit(0);
+    }
+    struct pollfd wait {
+        ready[0], POLLIN, 0
+    };
+    const bool copying = poll(&wait, 1, 10000) == 1;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(ready[0]);
+    close(ready[1]);
+    ASSERT_TRUE(copying);
+    EXPECT_TRUE(tree.Names("to").isEmpty()) << tree.Names("to").join(", ");
+    EXPECT_EQ(tree.Names("from"), QStringList({"song.mp3"}));
+}
+
+void SetModified(const QString& path, time_t seconds) {
+    const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    utimensat(AT_FDCWD, QFile::encodeName(path), times, 0);
+}
+
+// Where the file system has no unnamed files the copy takes a hidden
+// temporary name; what a killed run left that way goes at the next run into
+// that folder, while a copy still being written by another run stays.
+TEST_F(CrossFileSystemTest, WithoutUnnamedFilesOldLeftoversAreRemoved) {
+    calls.createUnnamed = [](const FileRef&, mode_t, int* fd) {
+        *fd = -1;
+        return EOPNOTSUPP;
+    };
+    tree.Write("to/.quillon-old1.part", "left by a killed run");
+    SetModified(tree.Path("to/.quillon-old1.part"), 1000000000);
+    tree.Write("to/.quillon-busy.part", "being written now");
+    SetModified(tree.Path("to/.quillon-busy.part"), time(nullptr) + 3600);
+    tree.Write("to/.quillon-notes.txt", "not a copy");
+    SetModified(tree.Path("to/.quillon-notes.txt"), 1000000000);
+
+    const RenameResult result = Move("from/song.mp3", "to/tune.mp3");
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(tree.Names("to"),
+              QStringList({".quillon-busy.part", ".quillon-notes.txt", "tune.mp3"}));
+    EXPECT_EQ(tree.Read("to/tune.mp3").size(), 3 << 20);
 }
 
 TEST(FileMoverAcrossMounts, MovesOntoARealSecondFileSystem) {
