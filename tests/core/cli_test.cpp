@@ -210,6 +210,17 @@ TEST(Cli, HiddenFoldersAreRenamedInOnlyWhenAsked) {
               QStringList({"r.txt -> r.txt.x", ".inner/i.txt -> .inner/i.txt.x"}));
 }
 
+TEST(Cli, FormattingLeavesHiddenFoldersAloneUnlessAsked) {
+    testing::TempTree tree;
+    tree.MakeFolder(".cache");
+    tree.Write(".cache/a.txt");
+    tree.Write("b.txt");
+    EXPECT_EQ(RunCli({"--format", "1", "--subfolders", tree.Path()}).lines(),
+              QStringList({"b.txt -> B.TXT"}));
+    EXPECT_EQ(RunCli({"--format", "1", "--subfolders", "--hidden-folders", tree.Path()}).lines(),
+              QStringList({"B.TXT -> B.TXT", ".cache/a.txt -> .cache/A.TXT"}));
+}
+
 TEST(Cli, NamesThatAreNotUtf8AreReportedAsSkipped) {
     testing::TempTree tree;
     tree.Write("good.txt");
@@ -219,7 +230,7 @@ TEST(Cli, NamesThatAreNotUtf8AreReportedAsSkipped) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.lines(), QStringList({"good.txt -> good.txt.x"}));
     EXPECT_EQ(run.err, "quillon-cli: skipped bad\\xff\\x01.txt: the name is not valid UTF-8\n");
-    EXPECT_EQ(::access(bad.constData(), F_OK), 0);
+    EXPECT_EQ(::unlink(bad.constData()), 0);  // still there; the temporary folder cannot say
 }
 
 TEST(Cli, HelpDescribesEveryOption) {

@@ -105,7 +105,8 @@ TEST(FileFilter, UnreadableFolderListsNothingAndSaysWhy) {
 TEST(FileFilter, NamesThatAreNotUtf8AreListedAsSkipped) {
     testing::TempTree tree;
     tree.Write("good.txt");
-    for (const QByteArray name : {QByteArray("bad\xff.txt"), QByteArray("other\xfe.jpg")}) {
+    const QByteArrayList bad{QByteArray("bad\xff.txt"), QByteArray("other\xfe.jpg")};
+    for (const QByteArray& name : bad) {
         const QByteArray path = QFile::encodeName(tree.Path()) + '/' + name;
         ::close(::open(path.constData(), O_WRONLY | O_CREAT, 0600));
     }
@@ -113,6 +114,8 @@ TEST(FileFilter, NamesThatAreNotUtf8AreListedAsSkipped) {
     EXPECT_EQ(filter.Entries(), QStringList({"good.txt"}));
     EXPECT_EQ(filter.Skipped(), QByteArrayList({"bad\xff.txt"}));
     EXPECT_TRUE(filter.Handle().IsOpen());
+    // The temporary folder cannot remove names it cannot spell.
+    for (const QByteArray& name : bad) ::unlink(QFile::encodeName(tree.Path()) + '/' + name);
 }
 
 }  // namespace
