@@ -136,6 +136,8 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
             options.rename.subfolders = true;
         } else if (name == QLatin1String("--dry-run")) {
             options.dryRun = true;
+        } else if (name == QLatin1String("--hidden-folders")) {
+            options.hiddenFolders = true;
         } else if (name == QLatin1String("--help")) {
             options.help = true;
         } else {
@@ -180,7 +182,10 @@ QString HelpText() {
         "                     prefix-only names only with the replace mode\n"
         "  --no-counter       no counter in the new names\n"
         "  --subfolders       also rename in every folder below FOLDER, each folder with\n"
-        "                     its own counter\n"
+        "                     its own counter; folders whose names begin with \".\" are\n"
+        "                     left out, unless FOLDER is or lies in one\n"
+        "  --hidden-folders   with --subfolders, also go into folders whose names begin\n"
+        "                     with \".\" (.git, .cache ...)\n"
         "  --on-error A       when a file cannot be renamed: continue with the next file,\n"
         "                     or stop the current folder: continue|stop (default continue)\n"
         "  --format N         instead of the prefix/suffix rename, apply formatting\n"
@@ -192,7 +197,8 @@ QString HelpText() {
         "                     9 spaces in the head removed, 10 the page's <title>\n"
         "                     (takes \"*.htm\" files), 11 the folder's name; 7 to 11 lower\n"
         "                     the tail's case. Goes with --pattern, --subfolders,\n"
-        "                     --on-error (where stop ends the whole run) and --dry-run\n"
+        "                     --hidden-folders, --on-error (where stop ends the whole\n"
+        "                     run) and --dry-run\n"
         "  --output DIR       put the renamed files into a mirror of FOLDER's tree below\n"
         "                     DIR: the files of FOLDER go into DIR/NAME, NAME being\n"
         "                     FOLDER's own name, those of FOLDER/sub into DIR/NAME/sub;\n"
@@ -203,7 +209,8 @@ QString HelpText() {
         "  --help             show this text\n"
         "\n"
         "Prints one line per file: \"OLD -> NEW\", or \"OLD -> NEW: failed: REASON\",\n"
-        "with paths relative to FOLDER.\n"
+        "with paths relative to FOLDER. Files whose names are not valid UTF-8 are left\n"
+        "alone, each named on standard error with its bytes escaped as \\xNN.\n"
         "Exit status: 0 when every rename succeeded, 1 when any failed, 2 for bad\n"
         "arguments or a folder that is refused (the system folders, a read-only medium\n"
         "without --output).\n");

@@ -14,8 +14,9 @@ struct CliOptions {
     QString pattern = QStringLiteral("*.*");
     OnError onError = OnError::Continue;
     bool dryRun = false;
-    QString output;   // --output: the renamed files go into a mirror of the tree below it
-    int format = -1;  // a formatting operation, 0 to 11; -1: the prefix/suffix rename
+    QString output;              // --output: the renamed files go into a mirror of the tree below it
+    bool hiddenFolders = false;  // walk into folders whose names begin with "."
+    int format = -1;             // a formatting operation, 0 to 11; -1: the prefix/suffix rename
     bool help = false;
     QString folder;
 };

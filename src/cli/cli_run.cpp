@@ -1,6 +1,7 @@
 #include "cli/cli_run.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringBuilder>
 #include <memory>
@@ -29,7 +30,7 @@ QString Line(const QString& root, const FileOutcome& file) {
     if (file.ok)
         return EscapeControlCharacters(old % QLatin1String(" -> ") %
                                        Relative(root, file.finalPath));
-    return EscapeControlCharacters(old % QLatin1String(" -> ") % Relative(root, file.wantedPath) %
+    return EscapeControlCharacters(old % QLatin1String(" -> ") % Relative(root, file.failedPath) %
                                    QLatin1String(": failed: ") % file.error);
 }
 
@@ -40,6 +41,28 @@ QString NothingListedNotice(const QString& pattern) {
     if (FilePattern(pattern).IsEmpty())
         return QStringLiteral("the pattern \"%1\" names no file type: no file listed").arg(shown);
     return QStringLiteral("no file matches the pattern \"%1\"").arg(shown);
+}
+
+QString EscapedBytes(const QByteArray& bytes) {
+    QString text;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
+            text += QLatin1Char(c);
+        } else {
+            text += QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
+        }
+    }
+    return text;
+}
+
+void ReportSkipped(const Output& output, const QString& root, const QString& folder,
+                   const QByteArrayList& skipped) {
+    const QByteArray prefix = QFile::encodeName(AddBackslash(folder).mid(root.size()));
+    for (const QByteArray& name : skipped) {
+        output.err(QStringLiteral("skipped %1: the name is not valid UTF-8")
+                       .arg(EscapedBytes(prefix + name)));
+    }
 }
 
 QString RefusalOf(const QString& folder, const QString& outputFolder) {
@@ -81,14 +104,17 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
     }
 
     QStringList folders{start};
+    QList<FolderId> walked;
     if (options.rename.subfolders) {
         DirectoryFolderList list;
-        const FolderWalk walk = GetAllDirs(start, list);
+        list.SetIncludeHidden(options.hiddenFolders);
+        const FolderWalk walk = GetAllDirs(start, list, {options.hiddenFolders});
         if (!walk.ok) {
             output.err(QStringLiteral("nothing renamed: %1").arg(walk.error));
             return kSomeFailed;
         }
         folders = walk.folders;
+        walked = walk.ids;
     }
 
     std::unique_ptr<FolderSimulation> simulation;
@@ -109,19 +135,29 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
 
     bool anyFailed = false;
     qsizetype listed = 0;
-    for (const QString& folder : folders) {
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        const QString& folder = folders.at(i);
         const FileFilter files(AddBackslash(folder), options.pattern);
         if (!files.Error().isEmpty()) {
             output.err(QStringLiteral("cannot read folder %1: %2").arg(folder, files.Error()));
             anyFailed = true;
             continue;
         }
+        if (i < walked.size() && files.Handle().Id() != walked.at(i)) {
+            output.err(
+                QStringLiteral("folder %1 was replaced during the run; left alone").arg(folder));
+            anyFailed = true;
+            continue;
+        }
+        ReportSkipped(output, root, folder, files.Skipped());
         if (files.Count() == 0) continue;
         // A dry run shows the mirror's folders without making them.
         const QString target = outputRoot.isEmpty() ? QString()
                                : options.dryRun     ? MirrorFolderOf(start, folder, outputRoot)
                                                     : GetCdTargetFolder(start, folder, outputRoot);
         listed += files.Count();
+        // Renamed in the folder that was listed, whatever the path leads to.
+        const FolderBinding binding(*mover, AddBackslash(folder), files.Handle());
         const FolderOutcome outcome =
             RenameFiles(files.Entries(), AddBackslash(folder), options.rename,
                         IncrementValue(options.rename.incrementText), target, context);

@@ -93,6 +93,7 @@ ExitStatus RunFormat(const CliOptions& options, const Output& output) {
     run.folder = start;
     run.pattern = options.pattern;
     run.includeSubfolders = options.rename.subfolders;
+    run.hiddenFolders = options.hiddenFolders;
 
     CliHost host(output, options.onError);
     const FormatRunResult result = RunFormatName(run, services, host);

@@ -45,8 +45,8 @@ int main(int argc, char* argv[]) {
     }
     if (parsed.options.format >= 0 && UsesRenameOnlyOptions(parsed.options)) {
         output.err(
-            QStringLiteral("--format goes only with --pattern, --subfolders, --on-error "
-                           "and --dry-run (see quillon-cli --help)"));
+            QStringLiteral("--format goes only with --pattern, --subfolders, --hidden-folders, "
+                           "--on-error and --dry-run (see quillon-cli --help)"));
         return kRefused;
     }
     const int status = parsed.options.format >= 0 ? RunFormat(parsed.options, output)

@@ -37,9 +37,16 @@ class FolderFormatter {
     // False when the user chose to stop.
     bool Run(const QString& folder) {
         const QString base = AddBackslash(folder);
-        const QStringList names = services_.listFiles
-                                      ? services_.listFiles(base, result_.pattern)
-                                      : ListMatchingFiles(base, FilePattern(result_.pattern));
+        // Renamed in the folder that was listed, whatever its path leads to.
+        FolderHandle handle;
+        QStringList names;
+        if (services_.listFiles) {
+            names = services_.listFiles(base, result_.pattern);
+        } else {
+            handle = FolderHandle::Open(base);
+            names = ListMatchingFiles(handle, FilePattern(result_.pattern)).names;
+        }
+        const FolderBinding binding(mover_, base, handle);
         for (const QString& name : names) {
             const bool goOn = FormatOne(base, name);
             host_.ProcessEvents();
@@ -128,8 +135,9 @@ FormatRunResult RunFormatName(const FormatRunOptions& options, const FormatRunSe
     }
 
     DirectoryFolderList directoryList;
+    directoryList.SetIncludeHidden(options.hiddenFolders);
     FolderList& folderList = services.folderList != nullptr ? *services.folderList : directoryList;
-    const FolderWalk walk = GetAllDirs(options.folder, folderList);
+    const FolderWalk walk = GetAllDirs(options.folder, folderList, {options.hiddenFolders});
     if (!walk.ok) {
         result.outcome = FormatRunResult::Outcome::WalkFailed;
         result.walkError = walk.error;

@@ -18,6 +18,7 @@ struct FormatRunOptions {
     QString folder;          // the current folder, with or without a trailing separator
     QString pattern = QStringLiteral("*.*");  // the file list's pattern
     bool includeSubfolders = false;
+    bool hiddenFolders = false;  // the walk also goes into folders named ".*"
 };
 
 // One file of the run.

@@ -139,26 +139,41 @@ void SortByName(QStringList& names) {
     names = std::move(sorted);
 }
 
+FolderListing ListMatchingFiles(const FolderHandle& folder, const FilePattern& pattern) {
+    FolderListing listing;
+    FolderReader reader(folder);
+    while (const struct dirent* entry = reader.Next()) {
+        if (!IsListedFile(folder.Fd(), entry)) continue;
+        std::optional<QString> name = EntryName(entry->d_name);
+        if (!name) {
+            // Matched as the user would read it, with the bad bytes as U+FFFD.
+            if (pattern.Matches(QString::fromUtf8(entry->d_name)))
+                listing.skipped.append(QByteArray(entry->d_name));
+        } else if (pattern.Matches(*name)) {
+            listing.names.append(std::move(*name));
+        }
+    }
+    if (reader.Error() != 0) {
+        listing.error = QString::fromLocal8Bit(std::strerror(reader.Error()));
+        listing.names.clear();
+        listing.skipped.clear();
+        return listing;
+    }
+    SortByName(listing.names);
+    return listing;
+}
+
 QStringList ListMatchingFiles(const QString& folder, const FilePattern& pattern, QString* error) {
-    QStringList names;
     if (error) error->clear();
-    const QByteArray native = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
-    DIR* dir = opendir(native.constData());
-    if (!dir) {
-        if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
-        return names;
+    int code = 0;
+    const FolderHandle handle = FolderHandle::Open(folder, &code);
+    if (!handle.IsOpen()) {
+        if (error) *error = QString::fromLocal8Bit(std::strerror(code));
+        return {};
     }
-    const int fd = dirfd(dir);
-    while (const struct dirent* entry = readdir(dir)) {
-        const char* raw = entry->d_name;
-        if (std::strcmp(raw, ".") == 0 || std::strcmp(raw, "..") == 0) continue;
-        if (!IsListedFile(fd, entry)) continue;
-        std::optional<QString> name = EntryName(raw);
-        if (name && pattern.Matches(*name)) names.append(std::move(*name));
-    }
-    closedir(dir);
-    SortByName(names);
-    return names;
+    FolderListing listing = ListMatchingFiles(handle, pattern);
+    if (error) *error = listing.error;
+    return std::move(listing.names);
 }
 
 FileFilter::FileFilter(const QString& folder, const QString& pattern)
@@ -177,12 +192,22 @@ void FileFilter::SetPattern(const QString& pattern) {
 }
 
 void FileFilter::Refresh() {
-    if (folder_.isEmpty()) {
-        names_.clear();
-        error_.clear();
+    names_.clear();
+    skipped_.clear();
+    error_.clear();
+    handle_ = FolderHandle();
+    if (folder_.isEmpty()) return;
+    int code = 0;
+    FolderHandle handle = FolderHandle::Open(folder_, &code);
+    if (!handle.IsOpen()) {
+        error_ = QString::fromLocal8Bit(std::strerror(code));
         return;
     }
-    names_ = ListMatchingFiles(folder_, pattern_, &error_);
+    FolderListing listing = ListMatchingFiles(handle, pattern_);
+    names_ = std::move(listing.names);
+    skipped_ = std::move(listing.skipped);
+    error_ = std::move(listing.error);
+    if (error_.isEmpty()) handle_ = std::move(handle);
 }
 
 }  // namespace quillon

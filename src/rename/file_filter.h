@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
+
+#include "rename/folder_handle.h"
 
 namespace quillon {
 
@@ -30,11 +33,25 @@ class FilePattern {
 bool NameOrderLess(const QString& a, const QString& b);
 void SortByName(QStringList& names);
 
-// The names of the files of one folder that match a pattern, sorted by
+// What a folder's listing gave.
+struct FolderListing {
+    QStringList names;
+    // Files whose names are not valid UTF-8, as their bytes: they could not
+    // be renamed back to their own bytes, so they are left alone, and the
+    // caller tells the user. Those that match the pattern when their bad
+    // bytes are read as U+FFFD.
+    QByteArrayList skipped;
+    QString error;  // why the folder could not be read; empty when it could
+};
+
+// The names of the files of one opened folder that match a pattern, sorted by
 // NameOrderLess. Files are regular files and symbolic links that do not lead
 // to a folder, hidden ones included; folders, devices, FIFOs and sockets are
-// left out, and so is a name that is not valid UTF-8 (it could not be renamed
-// back to its own bytes). An unreadable folder lists nothing and sets `error`.
+// left out.
+FolderListing ListMatchingFiles(const FolderHandle& folder, const FilePattern& pattern);
+
+// The same for a folder path. An unreadable folder lists nothing and sets
+// `error`.
 QStringList ListMatchingFiles(const QString& folder, const FilePattern& pattern,
                               QString* error = nullptr);
 
@@ -57,12 +74,20 @@ class FileFilter {
     const QStringList& Entries() const { return names_; }
     // Why the last listing came out empty, or empty when it succeeded.
     const QString& Error() const { return error_; }
+    // Files left out because their names are not valid UTF-8 (their bytes).
+    const QByteArrayList& Skipped() const { return skipped_; }
+    // The folder the names were read from: renames go through it, so they
+    // reach the listed folder whatever its path names by then. Not open
+    // when the folder could not be read.
+    const FolderHandle& Handle() const { return handle_; }
 
   private:
     QString folder_;
     FilePattern pattern_;
     QStringList names_;
+    QByteArrayList skipped_;
     QString error_;
+    FolderHandle handle_;
 };
 
 }  // namespace quillon

@@ -1,5 +1,8 @@
 #include "rename/file_mover.h"
 
+#include <dirent.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSet>
@@ -28,15 +31,43 @@ QString FolderPart(const QString& path) {
     return slash == 0 ? PathSeparatorText() : path.left(slash);
 }
 
-QString ErrorText(int code) {
-    return QString::fromLocal8Bit(std::strerror(code));
+// Folders are told apart without their trailing separators, but for the root.
+QStringView FolderKey(QStringView folder) {
+    while (folder.size() > 1 && folder.endsWith(PathSeparator())) folder.chop(1);
+    return folder;
 }
 
-RenameResult Failure(int code, const QString& text = {}) {
-    RenameResult result;
-    result.errorCode = code;
-    result.error = text.isEmpty() ? ErrorText(code) : text;
-    return result;
+QString JoinName(const QString& folder, const QString& name) {
+    if (folder.endsWith(PathSeparator())) return folder % name;
+    return folder % PathSeparator() % name;
+}
+
+// Same folder, and the same name but for letter case.
+bool IsCaseChange(const QString& oldPath, const QString& newPath) {
+    if (FolderKey(FolderPart(oldPath)) != FolderKey(FolderPart(newPath))) return false;
+    const QString from = LastPart(oldPath);
+    const QString to = LastPart(newPath);
+    return from != to && QString::compare(from, to, Qt::CaseInsensitive) == 0;
+}
+
+QString RandomTag() {
+    return QString::number(QRandomGenerator::global()->generate64(), 36);
+}
+
+// The temporary copies a move across file systems makes where the target
+// has no unnamed files: ".quillon-TAG.part".
+bool IsCopyLeftover(const char* name) {
+    const size_t length = std::strlen(name);
+    return std::strncmp(name, ".quillon-", 9) == 0 && length > 14 &&
+           std::strcmp(name + length - 5, ".part") == 0;
+}
+
+bool Before(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+QString ErrorText(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
 }
 
 RenameResult Success(const QString& finalPath) {
@@ -44,6 +75,22 @@ RenameResult Success(const QString& finalPath) {
     result.ok = true;
     result.finalPath = finalPath;
     return result;
+}
+
+RenameResult Failure(int code, const QString& text = {}, const QString& failedPath = {}) {
+    RenameResult result;
+    result.errorCode = code;
+    result.error = text.isEmpty() ? ErrorText(code) : text;
+    result.failedPath = failedPath;
+    return result;
+}
+
+// A numbered variant is checked as the composed name was: with room for
+// "(n)" a name can outgrow the file system's limit.
+RenameResult CheckNumbered(const QString& candidate) {
+    const QString reason = CheckNewName(LastPart(candidate));
+    if (reason.isEmpty()) return Success(candidate);
+    return Failure(EINVAL, reason, candidate);
 }
 
 bool Unsupported(int code) {
@@ -77,29 +124,79 @@ QString CheckNewName(const QString& name) {
 
 RenameResult FileMover::Move(const QString& oldPath, const QString& newPath) {
     const QString reason = CheckNewName(LastPart(newPath));
-    if (!reason.isEmpty()) return Failure(EINVAL, reason);
+    if (!reason.isEmpty()) return Failure(EINVAL, reason, newPath);
     return MoveChecked(oldPath, newPath);
 }
 
 RenameResult FileMover::MoveInto(const QString& oldPath, const QString& targetFolder,
                                  const QString& newName) {
     const QString reason = CheckNewName(newName);
-    if (!reason.isEmpty()) return Failure(EINVAL, reason);
-    if (targetFolder.endsWith(PathSeparator())) return MoveChecked(oldPath, targetFolder % newName);
-    return MoveChecked(oldPath, targetFolder % PathSeparator() % newName);
+    if (!reason.isEmpty()) return Failure(EINVAL, reason, JoinName(targetFolder, newName));
+    return MoveChecked(oldPath, JoinName(targetFolder, newName));
 }
 
 DiskFileMover::DiskFileMover(FileSystemCalls& calls, NameIndex* index)
-    : calls_(calls), index_(index) {}
+    : calls_(calls), index_(index) {
+    BeginRun();
+}
+
+void DiskFileMover::BeginRun() {
+    clock_gettime(CLOCK_REALTIME, &runStart_);
+    cleaned_.clear();
+}
+
+void DiskFileMover::BindFolder(const QString& folder, const FolderHandle& handle) {
+    UnbindFolder(folder);
+    const QString key = FolderKey(folder).toString();
+    bound_.push_back({key, handle, QFile::encodeName(JoinName(key, QString()))});
+}
+
+void DiskFileMover::UnbindFolder(const QString& folder) {
+    const QStringView key = FolderKey(folder);
+    std::erase_if(bound_, [&](const Bound& bound) { return bound.key == key; });
+}
+
+const DiskFileMover::Bound* DiskFileMover::BoundFolder(QStringView folderKey) const {
+    for (const Bound& bound : bound_) {
+        if (bound.key == folderKey) return &bound;
+    }
+    return nullptr;
+}
+
+FileRef DiskFileMover::Ref(const QString& path) const {
+    if (!bound_.empty()) {
+        const qsizetype slash = path.lastIndexOf(PathSeparator());
+        const QStringView folder =
+            slash < 0 ? QStringView() : FolderKey(QStringView(path).left(slash == 0 ? 1 : slash));
+        if (const Bound* bound = BoundFolder(folder)) {
+            const QByteArray name = QFile::encodeName(path.mid(slash + 1));
+            return {bound->handle.Fd(), name, bound->prefix + name};
+        }
+    }
+    return FileRef::AtPath(QFile::encodeName(path));
+}
+
+FileRef DiskFileMover::FolderRef(const QString& folder) const {
+    if (const Bound* bound = BoundFolder(FolderKey(folder)))
+        return {bound->handle.Fd(), QByteArrayLiteral("."), bound->prefix};
+    return FileRef::AtPath(QFile::encodeName(folder));
+}
+
+std::optional<QStringList> DiskFileMover::ListNames(const QString& folder) const {
+    if (const Bound* bound = BoundFolder(FolderKey(folder)))
+        return ListFolderEntries(bound->handle);
+    return ListFolderEntries(folder);
+}
 
 RenameResult DiskFileMover::MoveChecked(const QString& oldPath, const QString& newPath) {
-    const QByteArray source = QFile::encodeName(oldPath);
+    const FileRef source = Ref(oldPath);
     auto stayInPlace = [&] {
         struct stat info {};
-        if (const int code = calls_.LStat(source, &info)) return Failure(code);
+        if (const int code = calls_.LStat(source, &info)) return Failure(code, {}, oldPath);
         return Success(oldPath);
     };
     if (oldPath == newPath) return stayInPlace();
+    const bool caseChange = IsCaseChange(oldPath, newPath);
 
     // The wanted name goes straight to the disk; the folder's names are read
     // into memory at its first clash, and from then on spare the disk every
@@ -111,16 +208,29 @@ RenameResult DiskFileMover::MoveChecked(const QString& oldPath, const QString& n
         if (candidate.isEmpty()) break;
         // The file's own name is the first free one: it keeps it.
         if (candidate == oldPath) return stayInPlace();
-        int code = PlaceNoReplace(source, QFile::encodeName(candidate));
-        if (code == EEXIST && candidate == newPath && IsCaseAliasOf(source, oldPath, candidate)) {
-            code = calls_.Rename(source, QFile::encodeName(candidate));
+        if (candidate != newPath) {
+            if (RenameResult checked = CheckNumbered(candidate); !checked) return checked;
+        }
+        const FileRef target = Ref(candidate);
+        int code = PlaceNoReplace(source, target);
+        if (code == EEXIST && caseChange && candidate == newPath) {
+            QString strandedAt;
+            code = ChangeCase(oldPath, source, target, &strandedAt);
+            if (!strandedAt.isEmpty()) {
+                RenameResult stranded = Failure(code,
+                                                QStringLiteral("%1; the file is left as %2")
+                                                    .arg(ErrorText(code), LastPart(strandedAt)),
+                                                candidate);
+                stranded.finalPath = strandedAt;
+                return stranded;
+            }
         }
         if (code == 0) {
             Moved(oldPath, candidate);
             return Success(candidate);
         }
         if (code == EXDEV) return MoveAcross(oldPath, newPath, candidate);
-        if (code != EEXIST) return Failure(code);
+        if (code != EEXIST) return Failure(code, {}, candidate);
         refused.insert(candidate);
         candidate = NextCandidate(newPath, candidate, oldPath);
         if (!index_) {
@@ -129,10 +239,10 @@ RenameResult DiskFileMover::MoveChecked(const QString& oldPath, const QString& n
             });
         }
     }
-    return Failure(EEXIST, QStringLiteral("no free numbered name is left"));
+    return Failure(EEXIST, QStringLiteral("no free numbered name is left"), newPath);
 }
 
-int DiskFileMover::PlaceNoReplace(const QByteArray& from, const QByteArray& to) {
+int DiskFileMover::PlaceNoReplace(const FileRef& from, const FileRef& to) {
     const int code = calls_.RenameNoReplace(from, to);
     if (!Unsupported(code)) return code;
     // A new hard link fails when the name is taken, just as the flag would.
@@ -144,27 +254,59 @@ int DiskFileMover::PlaceNoReplace(const QByteArray& from, const QByteArray& to) 
         return unlinked;
     }
     if (linked != EPERM && linked != EMLINK && !Unsupported(linked)) return linked;
-    // No atomic way on this file system: check, then rename.
-    struct stat existing {};
-    const int looked = calls_.LStat(to, &existing);
-    if (looked == 0) return EEXIST;
-    if (looked != ENOENT) return looked;
-    return calls_.Rename(from, to);
+    return ReserveThenRename(from, to);
 }
 
-// A case-only change on a case-insensitive file system: the target name finds
-// the source itself. A second hard link of the file is a different name and
-// stays a clash.
-bool DiskFileMover::IsCaseAliasOf(const QByteArray& source, const QString& sourcePath,
-                                  const QString& target) {
-    if (FolderPart(sourcePath) != FolderPart(target)) return false;
-    if (QString::compare(LastPart(sourcePath), LastPart(target), Qt::CaseInsensitive) != 0)
-        return false;
-    struct stat from {
-    }, to{};
-    if (calls_.LStat(source, &from) != 0) return false;
-    if (calls_.LStat(QFile::encodeName(target), &to) != 0) return false;
-    return from.st_dev == to.st_dev && from.st_ino == to.st_ino;
+// Neither a no-replace rename nor a hard link (FAT and exFAT through FUSE):
+// the exclusive create claims the name as atomically as those would, failing
+// on a taken name (in any letter case, where case is ignored), and the plain
+// rename then replaces nothing but that empty reservation. What stays open
+// is the moment between the create and the rename: another program that
+// removes the reservation and puts a file of its own there in that moment
+// loses it. These file systems offer no call that closes it; a check before
+// the rename, as the only other way, leaves the same moment open to any
+// program that merely creates the name, without removing anything.
+int DiskFileMover::ReserveThenRename(const FileRef& from, const FileRef& to) {
+    int fd = -1;
+    if (const int reserved = calls_.CreateExclusive(to, 0600, &fd)) return reserved;
+    struct stat reservation {};
+    const bool known = ::fstat(fd, &reservation) == 0;
+    const int renamed = calls_.Rename(from, to);
+    if (renamed != 0) {
+        // Removed only while the name still holds our own empty file.
+        struct stat now {};
+        if (known && calls_.LStat(to, &now) == 0 && now.st_dev == reservation.st_dev &&
+            now.st_ino == reservation.st_ino) {
+            calls_.Unlink(to);
+        }
+    }
+    calls_.Close(fd);
+    return renamed;
+}
+
+// The direct rename found the other-case name taken. Only the file system
+// can tell whether that is the file itself (a file system that ignores case)
+// or another entry (one that does not, or a second hard link of the file):
+// park the file under a temporary name, which frees its name in the first
+// case only, then ask for the wanted name without replacing. When that fails
+// the file goes back to its name; 0, or the failure of the second step (EEXIST
+// for another entry, which then takes a numbered name).
+int DiskFileMover::ChangeCase(const QString& oldPath, const FileRef& source, const FileRef& target,
+                              QString* strandedAt) {
+    const QString folder = FolderPart(oldPath);
+    QString parkedPath;
+    FileRef parked;
+    int code = EEXIST;
+    for (int attempt = 0; attempt < 100 && code == EEXIST; ++attempt) {
+        parkedPath = JoinName(folder, QStringLiteral(".quillon-case-") + RandomTag());
+        parked = Ref(parkedPath);
+        code = PlaceNoReplace(source, parked);
+    }
+    if (code != 0) return code == EEXIST ? EIO : code;
+    const int placed = PlaceNoReplace(parked, target);
+    if (placed == 0) return 0;
+    if (PlaceNoReplace(parked, source) != 0) *strandedAt = parkedPath;
+    return placed;
 }
 
 QString DiskFileMover::NextCandidate(const QString& wanted, const QString& taken,
@@ -180,13 +322,45 @@ void DiskFileMover::Moved(const QString& from, const QString& to) {
     index_->NoteAdded(to);
 }
 
+void DiskFileMover::RemoveLeftovers(const QString& folder) {
+    const QString key = FolderKey(folder).toString();
+    if (cleaned_.contains(key)) return;
+    cleaned_.insert(key);
+    const Bound* bound = BoundFolder(key);
+    const FolderHandle handle = bound ? bound->handle : FolderHandle::Open(key);
+    FolderReader reader(handle);
+    const QByteArray prefix = QFile::encodeName(JoinName(key, QString()));
+    while (const struct dirent* entry = reader.Next()) {
+        if (!IsCopyLeftover(entry->d_name)) continue;
+        const FileRef leftover{handle.Fd(), QByteArray(entry->d_name),
+                               prefix + QByteArray(entry->d_name)};
+        struct stat info {};
+        if (calls_.LStat(leftover, &info) == 0 && S_ISREG(info.st_mode) &&
+            Before(info.st_mtim, runStart_)) {
+            calls_.Unlink(leftover);
+        }
+    }
+}
+
+namespace {
+
+// A complete copy waiting for its name: a file without a name (its
+// descriptor), or, where the file system has none, a hidden temporary name.
+struct StagedCopy {
+    int fd = -1;
+    FileRef temporary;
+};
+
+}  // namespace
+
 RenameResult DiskFileMover::MoveAcross(const QString& oldPath, const QString& wanted,
                                        QString candidate) {
-    const QByteArray source = QFile::encodeName(oldPath);
+    const FileRef source = Ref(oldPath);
     struct stat info {};
-    if (const int code = calls_.LStat(source, &info)) return Failure(code);
+    if (const int code = calls_.LStat(source, &info)) return Failure(code, {}, candidate);
     if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
-        return Failure(ENOTSUP, QStringLiteral("only files can be moved to another file system"));
+        return Failure(ENOTSUP, QStringLiteral("only files can be moved to another file system"),
+                       candidate);
     }
     QSet<QString> refused;
     auto next = [&](const QString& taken) {
@@ -198,29 +372,50 @@ RenameResult DiskFileMover::MoveAcross(const QString& oldPath, const QString& wa
         });
     };
 
-    QByteArray temporary;
+    const QString folder = FolderPart(candidate);
+    StagedCopy staged;
     QByteArray linkTarget;
     if (S_ISLNK(info.st_mode)) {
         if (const int code = calls_.ReadLink(source, &linkTarget)) return Failure(code);
-    } else if (const int code = CopyToTemporary(source, info, FolderPart(candidate), &temporary)) {
-        return Failure(code);
+    } else if (const int code = CopyToFolder(source, info, folder, &staged.fd, &staged.temporary)) {
+        return Failure(code, {}, candidate);
     }
+    auto discard = [&] {
+        if (staged.fd >= 0) calls_.Close(staged.fd);
+        staged.fd = -1;
+        if (!staged.temporary.name.isEmpty()) calls_.Unlink(staged.temporary);
+    };
 
     int placed = EEXIST;
     for (int clashes = 0; clashes < kMaxClashes && !candidate.isEmpty(); ++clashes) {
-        const QByteArray target = QFile::encodeName(candidate);
-        placed = linkTarget.isNull() ? PlaceNoReplace(temporary, target)
-                                     : calls_.Symlink(linkTarget, target);
+        if (candidate != wanted) {
+            if (RenameResult checked = CheckNumbered(candidate); !checked) {
+                discard();
+                return checked;
+            }
+        }
+        const FileRef target = Ref(candidate);
+        if (!linkTarget.isNull()) {
+            placed = calls_.Symlink(linkTarget, target);
+        } else if (staged.fd >= 0) {
+            placed = calls_.LinkUnnamed(staged.fd, target);
+        } else {
+            placed = PlaceNoReplace(staged.temporary, target);
+        }
         if (placed != EEXIST) break;
         candidate = next(candidate);
     }
-    if (placed != 0) {
-        if (!temporary.isEmpty()) calls_.Unlink(temporary);
-        return candidate.isEmpty()
-                   ? Failure(EEXIST, QStringLiteral("no free numbered name is left"))
-                   : Failure(placed);
+    if (placed == 0 && staged.fd >= 0) {
+        calls_.Close(staged.fd);
+        staged.fd = -1;
     }
-    calls_.SyncFolder(QFile::encodeName(FolderPart(candidate)));
+    if (placed != 0) {
+        discard();
+        return candidate.isEmpty()
+                   ? Failure(EEXIST, QStringLiteral("no free numbered name is left"), wanted)
+                   : Failure(placed, {}, candidate);
+    }
+    calls_.SyncFolder(FolderRef(folder));
 
     const int removed = calls_.Unlink(source);
     if (removed == 0) {
@@ -235,23 +430,32 @@ RenameResult DiskFileMover::MoveAcross(const QString& oldPath, const QString& wa
         return result;
     }
     // The source stays where it was, so the copy must not stay as well.
-    calls_.Unlink(QFile::encodeName(candidate));
+    calls_.Unlink(Ref(candidate));
     return Failure(removed,
-                   QStringLiteral("cannot remove the original: %1").arg(ErrorText(removed)));
+                   QStringLiteral("cannot remove the original: %1").arg(ErrorText(removed)),
+                   candidate);
 }
 
-int DiskFileMover::CopyToTemporary(const QByteArray& source, const struct stat& info,
-                                   const QString& folder, QByteArray* temporary) {
+// Copies the source, with its attributes, into `folder` and syncs it. The
+// copy is a file without a name (`*unnamed`), which a kill at any moment
+// leaves no trace of; where the file system has none, a hidden file with a
+// temporary name (`*temporary`), which runs after a kill remove.
+int DiskFileMover::CopyToFolder(const FileRef& source, const struct stat& info,
+                                const QString& folder, int* unnamed, FileRef* temporary) {
     int in = -1;
     if (const int code = calls_.OpenForReading(source, &in)) return code;
     int out = -1;
-    int code = EEXIST;
-    QByteArray name;
-    for (int attempt = 0; attempt < 100 && code == EEXIST; ++attempt) {
-        const QString tag = QString::number(QRandomGenerator::global()->generate64(), 36);
-        name = QFile::encodeName(AddBackslash(folder) + QStringLiteral(".quillon-") + tag +
-                                 QStringLiteral(".part"));
-        code = calls_.CreateExclusive(name, 0600, &out);
+    int code = calls_.CreateUnnamed(FolderRef(folder), 0600, &out);
+    const bool named = code != 0;
+    FileRef name;
+    if (named) {
+        RemoveLeftovers(folder);
+        code = EEXIST;
+        for (int attempt = 0; attempt < 100 && code == EEXIST; ++attempt) {
+            name = Ref(JoinName(
+                folder, QStringLiteral(".quillon-") + RandomTag() + QStringLiteral(".part")));
+            code = calls_.CreateExclusive(name, 0600, &out);
+        }
     }
     if (code != 0) {
         calls_.Close(in);
@@ -260,9 +464,17 @@ int DiskFileMover::CopyToTemporary(const QByteArray& source, const struct stat& 
     code = calls_.CopyData(in, out);
     if (code == 0) code = calls_.CopyAttributes(out, info);
     if (code == 0) code = calls_.Sync(out);
+    calls_.Close(in);
+    if (!named) {
+        if (code != 0) {
+            calls_.Close(out);
+            return code;
+        }
+        *unnamed = out;
+        return 0;
+    }
     const int closed = calls_.Close(out);
     if (code == 0) code = closed;
-    calls_.Close(in);
     if (code != 0) {
         calls_.Unlink(name);
         return code;
@@ -272,11 +484,14 @@ int DiskFileMover::CopyToTemporary(const QByteArray& source, const struct stat& 
 }
 
 RenameResult SimulatedFileMover::MoveChecked(const QString& oldPath, const QString& newPath) {
-    if (!index_.Taken(oldPath)) return Failure(ENOENT);
+    if (!index_.Taken(oldPath)) return Failure(ENOENT, {}, newPath);
     if (oldPath == newPath) return Success(oldPath);
     const QString candidate = index_.FirstFree(newPath, oldPath);
     if (candidate.isEmpty())
-        return Failure(EEXIST, QStringLiteral("no free numbered name is left"));
+        return Failure(EEXIST, QStringLiteral("no free numbered name is left"), newPath);
+    if (candidate != newPath && candidate != oldPath) {
+        if (RenameResult checked = CheckNumbered(candidate); !checked) return checked;
+    }
     if (candidate != oldPath) {
         index_.Remove(oldPath);
         index_.Add(candidate);

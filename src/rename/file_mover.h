@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
+#include <ctime>
+#include <vector>
 
 #include "rename/file_system_calls.h"
+#include "rename/folder_handle.h"
 #include "rename/name_index.h"
+#include "textutil/path_functions.h"
 
 namespace quillon {
 
@@ -12,6 +17,7 @@ struct RenameResult {
     bool ok = false;
     QString finalPath;        // where the file is now; a numbered variant after a clash
     QString error;            // why it failed, for the user
+    QString failedPath;       // on failure: the name that was refused (maybe a numbered one)
     int errorCode = 0;        // the errno of the failing step, 0 when none
     bool sourceLeft = false;  // moved by copy, but a read-only source stays
 
@@ -37,16 +43,49 @@ class FileMover {
     RenameResult MoveInto(const QString& oldPath, const QString& targetFolder,
                           const QString& newName);
 
+    // Until unbound, moves from and into `folder` (as the paths given to Move
+    // name it) go through `handle`: they reach the folder that was opened
+    // and listed, whatever its path leads to meanwhile. A simulation has no
+    // use for it.
+    virtual void BindFolder(const QString& folder, const FolderHandle& handle) {
+        Q_UNUSED(folder);
+        Q_UNUSED(handle);
+    }
+    virtual void UnbindFolder(const QString& folder) { Q_UNUSED(folder); }
+
   protected:
     // The name of newPath has passed CheckNewName.
     virtual RenameResult MoveChecked(const QString& oldPath, const QString& newPath) = 0;
 };
 
+// Binds a folder to a mover for the length of a scope.
+class FolderBinding {
+  public:
+    FolderBinding(FileMover& mover, const QString& folder, const FolderHandle& handle)
+        : mover_(mover), folder_(folder), bound_(handle.IsOpen()) {
+        if (bound_) mover_.BindFolder(folder_, handle);
+    }
+    ~FolderBinding() {
+        if (bound_) mover_.UnbindFolder(folder_);
+    }
+    FolderBinding(const FolderBinding&) = delete;
+    FolderBinding& operator=(const FolderBinding&) = delete;
+
+  private:
+    FileMover& mover_;
+    QString folder_;
+    bool bound_;
+};
+
 // The disk. Every rename is atomic and no-replace: renameat2 with
 // RENAME_NOREPLACE; where the file system refuses the flag, link and unlink;
-// only where neither exists, a check and a plain rename. A clash takes the
-// next free numbered name; another file system gets a copy made exclusively
-// under a temporary name, synced and renamed into place without replacing
+// where it refuses both, the name is reserved with an exclusive create and
+// the rename replaces only that reservation. A clash takes the next free
+// numbered name. A change of letter case only goes through a temporary name
+// when the direct rename finds the name taken, so it works on file systems
+// that ignore case and still never replaces on those that do not. Another
+// file system gets a copy in a file without a name (or, where there are
+// none, an exclusive temporary name), synced, then named without replacing,
 // before the source goes.
 class DiskFileMover : public FileMover {
   public:
@@ -54,20 +93,44 @@ class DiskFileMover : public FileMover {
     explicit DiskFileMover(FileSystemCalls& calls = RealFileSystemCalls(),
                            NameIndex* index = nullptr);
 
+    void BindFolder(const QString& folder, const FolderHandle& handle) override;
+    void UnbindFolder(const QString& folder) override;
+
+    // A new run starts: temporary copies that earlier runs left behind (a
+    // run killed in the middle of a copy) are removed from the folders this
+    // run copies into, if they are older than now.
+    void BeginRun();
+
   protected:
     RenameResult MoveChecked(const QString& oldPath, const QString& newPath) override;
+    // Every name in a folder, through its bound handle when it has one.
+    std::optional<QStringList> ListNames(const QString& folder) const;
 
   private:
-    int PlaceNoReplace(const QByteArray& from, const QByteArray& to);
-    bool IsCaseAliasOf(const QByteArray& source, const QString& sourcePath, const QString& target);
+    struct Bound {
+        QString key;
+        FolderHandle handle;
+        QByteArray prefix;  // the folder's path with a trailing separator
+    };
+    const Bound* BoundFolder(QStringView folderKey) const;
+    FileRef Ref(const QString& path) const;
+    FileRef FolderRef(const QString& folder) const;
+    int PlaceNoReplace(const FileRef& from, const FileRef& to);
+    int ReserveThenRename(const FileRef& from, const FileRef& to);
+    int ChangeCase(const QString& oldPath, const FileRef& source, const FileRef& target,
+                   QString* strandedAt);
     RenameResult MoveAcross(const QString& oldPath, const QString& wanted, QString candidate);
-    int CopyToTemporary(const QByteArray& source, const struct stat& info, const QString& folder,
-                        QByteArray* temporary);
+    int CopyToFolder(const FileRef& source, const struct stat& info, const QString& folder,
+                     int* unnamed, FileRef* temporary);
+    void RemoveLeftovers(const QString& folder);
     QString NextCandidate(const QString& wanted, const QString& taken, const QString& vacating);
     void Moved(const QString& from, const QString& to);
 
     FileSystemCalls& calls_;
     NameIndex* index_;
+    std::vector<Bound> bound_;
+    struct timespec runStart_ {};
+    QSet<QString> cleaned_;  // folders whose leftovers this run has removed
 };
 
 namespace detail {
@@ -81,17 +144,24 @@ struct OwnedNameIndex {
 class IndexedDiskFileMover : private detail::OwnedNameIndex, public DiskFileMover {
   public:
     explicit IndexedDiskFileMover(FileSystemCalls& calls = RealFileSystemCalls())
-        : DiskFileMover(calls, &ownedIndex) {}
+        : DiskFileMover(calls, &ownedIndex) {
+        ForgetNames();
+    }
 
     // Drops the names held so far. A mover that outlives one run calls it
     // when the next run starts: between runs the folders may have changed,
     // and a stale name would push files to needlessly high numbers.
-    void ForgetNames() { ownedIndex = NameIndex(); }
+    void ForgetNames() {
+        ownedIndex = NameIndex([this](const QString& folder) { return ListNames(folder); },
+                               [](const QString& path) { return FileExists(path); });
+        BeginRun();
+    }
 };
 
 // A move in memory: the names of the index are the folder. It answers what a
 // disk run would do when nothing else touches the folders, numbered names
-// included, and changes nothing on disk.
+// included (each checked as a file name, as the disk checks it), and changes
+// nothing on disk.
 class SimulatedFileMover : public FileMover {
   public:
     explicit SimulatedFileMover(NameIndex& index) : index_(index) {}

@@ -16,10 +16,10 @@ int Result(int returned) {
 
 }  // namespace
 
-int FileSystemCalls::RenameNoReplace(const QByteArray& from, const QByteArray& to) {
+int FileSystemCalls::RenameNoReplace(const FileRef& from, const FileRef& to) {
 #ifdef RENAME_NOREPLACE
-    return Result(
-        renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE));
+    return Result(renameat2(from.folder, from.name.constData(), to.folder, to.name.constData(),
+                            RENAME_NOREPLACE));
 #else
     Q_UNUSED(from);
     Q_UNUSED(to);
@@ -27,30 +27,55 @@ int FileSystemCalls::RenameNoReplace(const QByteArray& from, const QByteArray& t
 #endif
 }
 
-int FileSystemCalls::Rename(const QByteArray& from, const QByteArray& to) {
-    return Result(::rename(from.constData(), to.constData()));
+int FileSystemCalls::Rename(const FileRef& from, const FileRef& to) {
+    return Result(::renameat(from.folder, from.name.constData(), to.folder, to.name.constData()));
 }
 
-int FileSystemCalls::Link(const QByteArray& from, const QByteArray& to) {
-    return Result(::link(from.constData(), to.constData()));
+int FileSystemCalls::Link(const FileRef& from, const FileRef& to) {
+    return Result(::linkat(from.folder, from.name.constData(), to.folder, to.name.constData(), 0));
 }
 
-int FileSystemCalls::Unlink(const QByteArray& path) {
-    return Result(::unlink(path.constData()));
+int FileSystemCalls::Unlink(const FileRef& file) {
+    return Result(::unlinkat(file.folder, file.name.constData(), 0));
 }
 
-int FileSystemCalls::LStat(const QByteArray& path, struct stat* info) {
-    return Result(::lstat(path.constData(), info));
+int FileSystemCalls::LStat(const FileRef& file, struct stat* info) {
+    return Result(::fstatat(file.folder, file.name.constData(), info, AT_SYMLINK_NOFOLLOW));
 }
 
-int FileSystemCalls::OpenForReading(const QByteArray& path, int* fd) {
-    *fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+int FileSystemCalls::OpenForReading(const FileRef& file, int* fd) {
+    *fd = ::openat(file.folder, file.name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     return *fd >= 0 ? 0 : errno;
 }
 
-int FileSystemCalls::CreateExclusive(const QByteArray& path, mode_t mode, int* fd) {
-    *fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+int FileSystemCalls::CreateExclusive(const FileRef& file, mode_t mode, int* fd) {
+    *fd =
+        ::openat(file.folder, file.name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     return *fd >= 0 ? 0 : errno;
+}
+
+int FileSystemCalls::CreateUnnamed(const FileRef& folder, mode_t mode, int* fd) {
+#ifdef O_TMPFILE
+    *fd = ::openat(folder.folder, folder.name.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    return *fd >= 0 ? 0 : errno;
+#else
+    Q_UNUSED(folder);
+    Q_UNUSED(mode);
+    *fd = -1;
+    return EOPNOTSUPP;
+#endif
+}
+
+int FileSystemCalls::LinkUnnamed(int fd, const FileRef& to) {
+#ifdef AT_EMPTY_PATH
+    if (::linkat(fd, "", to.folder, to.name.constData(), AT_EMPTY_PATH) == 0) return 0;
+    // Naming a descriptor directly needs a capability most users lack; its
+    // entry in /proc leads to the same file for everyone.
+    if (errno != ENOENT && errno != EPERM) return errno;
+#endif
+    char procPath[64];
+    std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", fd);
+    return Result(::linkat(AT_FDCWD, procPath, to.folder, to.name.constData(), AT_SYMLINK_FOLLOW));
 }
 
 int FileSystemCalls::CopyData(int fromFd, int toFd) {
@@ -90,10 +115,11 @@ int FileSystemCalls::Close(int fd) {
     return Result(::close(fd));
 }
 
-int FileSystemCalls::ReadLink(const QByteArray& path, QByteArray* target) {
+int FileSystemCalls::ReadLink(const FileRef& file, QByteArray* target) {
     std::vector<char> buffer(4096);
     for (;;) {
-        const ssize_t got = ::readlink(path.constData(), buffer.data(), buffer.size());
+        const ssize_t got =
+            ::readlinkat(file.folder, file.name.constData(), buffer.data(), buffer.size());
         if (got < 0) return errno;
         if (static_cast<size_t>(got) < buffer.size()) {
             *target = QByteArray(buffer.data(), got);
@@ -103,12 +129,13 @@ int FileSystemCalls::ReadLink(const QByteArray& path, QByteArray* target) {
     }
 }
 
-int FileSystemCalls::Symlink(const QByteArray& target, const QByteArray& path) {
-    return Result(::symlink(target.constData(), path.constData()));
+int FileSystemCalls::Symlink(const QByteArray& target, const FileRef& file) {
+    return Result(::symlinkat(target.constData(), file.folder, file.name.constData()));
 }
 
-int FileSystemCalls::SyncFolder(const QByteArray& folder) {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+int FileSystemCalls::SyncFolder(const FileRef& folder) {
+    const int fd =
+        ::openat(folder.folder, folder.name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;
     const int result = Result(::fsync(fd));
     ::close(fd);

@@ -11,6 +11,7 @@
 
 #include "platform/path_separator.h"
 #include "rename/file_filter.h"
+#include "rename/folder_handle.h"
 
 namespace quillon {
 namespace {
@@ -35,33 +36,43 @@ bool DirectoryFolderList::SetPath(const QString& folder) {
     return Refresh();
 }
 
+bool IsInHiddenFolder(const QString& folder) {
+    for (const QStringView part : QStringView(folder).split(PathSeparator())) {
+        if (part.startsWith(QLatin1Char('.')) && part != QLatin1String(".") &&
+            part != QLatin1String(".."))
+            return true;
+    }
+    return false;
+}
+
 bool DirectoryFolderList::Refresh() {
     subfolders_.clear();
     error_.clear();
-    const QByteArray native = QFile::encodeName(path_);
-    DIR* dir = path_.isEmpty() ? nullptr : opendir(native.constData());
-    if (!dir) {
-        error_ = path_.isEmpty() ? QStringLiteral("no folder given")
-                                 : QString::fromLocal8Bit(std::strerror(errno));
+    if (path_.isEmpty()) {
+        error_ = QStringLiteral("no folder given");
         return false;
     }
-    const int fd = dirfd(dir);
+    int code = 0;
+    const FolderHandle folder = FolderHandle::Open(path_, &code);
+    if (!folder.IsOpen()) {
+        error_ = QString::fromLocal8Bit(std::strerror(code));
+        return false;
+    }
+    const bool showHidden = includeHidden_ || IsInHiddenFolder(path_);
     QStringList names;
-    errno = 0;
-    while (const struct dirent* entry = readdir(dir)) {
+    FolderReader reader(folder);
+    while (const struct dirent* entry = reader.Next()) {
         const char* raw = entry->d_name;
-        if (std::strcmp(raw, ".") == 0 || std::strcmp(raw, "..") == 0) continue;
-        if (!IsRealFolder(fd, entry)) continue;
+        if (raw[0] == '.' && !showHidden) continue;
+        if (!IsRealFolder(folder.Fd(), entry)) continue;
         const QString name = QFile::decodeName(raw);
         // A folder whose name does not survive the trip through text could
         // not be entered again by that text; leave it out.
         if (QFile::encodeName(name) != QByteArray(raw)) continue;
         names.append(name);
     }
-    const int readError = errno;
-    closedir(dir);
-    if (readError != 0) {
-        error_ = QString::fromLocal8Bit(std::strerror(readError));
+    if (reader.Error() != 0) {
+        error_ = QString::fromLocal8Bit(std::strerror(reader.Error()));
         return false;
     }
     SortByName(names);

@@ -23,11 +23,22 @@ class FolderList {
     virtual QString Error() const = 0;
 };
 
-// Subfolders are real directories only, hidden ones included: a symbolic link
-// to a folder is never shown, so a walk never follows one (a link loop cannot
-// multiply it). Order: NameOrderLess.
+// Whether a folder lies in a hidden folder, or is one: a part of its path
+// begins with ".". Hidden folders ("." folders such as .git and .cache) are
+// left out of folder lists and walks, except below such a folder, where the
+// user has gone on purpose.
+bool IsInHiddenFolder(const QString& folder);
+
+// Subfolders are real directories only: a symbolic link to a folder is never
+// shown, so a walk never follows one (a link loop cannot multiply it). Hidden
+// folders are shown only inside a hidden folder, or when asked for. Folders
+// whose names are not valid UTF-8 are left out (their text would not lead
+// back to them). Order: NameOrderLess.
 class DirectoryFolderList : public FolderList {
   public:
+    // Shows hidden folders everywhere.
+    void SetIncludeHidden(bool include) { includeHidden_ = include; }
+
     bool SetPath(const QString& folder) override;
     bool Refresh() override;
     int SubfolderCount() const override { return static_cast<int>(subfolders_.size()); }
@@ -40,6 +51,7 @@ class DirectoryFolderList : public FolderList {
     QString path_;
     QStringList subfolders_;
     QString error_;
+    bool includeHidden_ = false;
 };
 
 }  // namespace quillon

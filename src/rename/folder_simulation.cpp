@@ -14,7 +14,9 @@ QString WithoutTrailingSeparators(QString folder) {
 
 // Read-only: an unreadable folder simulates as empty rather than probing.
 FolderSimulation::FolderSimulation()
-    : index_(ListFolderEntries, [](const QString&) { return false; }), mover_(index_) {}
+    : index_([](const QString& folder) { return ListFolderEntries(folder); },
+             [](const QString&) { return false; }),
+      mover_(index_) {}
 
 FolderSimulation::FolderSimulation(QHash<QString, QStringList> folders)
     : index_(

@@ -1,7 +1,11 @@
 #include "rename/folder_walk.h"
 
 #include <QList>
+#include <cstring>
+#include <set>
+#include <utility>
 
+#include "platform/path_separator.h"
 #include "textutil/path_functions.h"
 
 namespace quillon {
@@ -14,25 +18,63 @@ FolderWalk Failed(const QString& error, const QString& folder = {}) {
     return walk;
 }
 
+FolderWalk Unreadable(const QString& folder, const QString& why) {
+    return Failed(QStringLiteral("cannot read folder %1: %2").arg(folder, why), folder);
+}
+
+QString ErrorText(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+QString LastPart(const QString& path) {
+    return path.mid(path.lastIndexOf(PathSeparator()) + 1);
+}
+
+struct Found {
+    QString path;
+    FolderId id;
+};
+
 }  // namespace
 
-FolderWalk GetAllDirs(const QString& path, FolderList& folderList) {
-    QList<QStringList> levels;
-    levels.append(QStringList{AddBackslash(path)});
+FolderWalk GetAllDirs(const QString& path, FolderList& folderList, const WalkOptions& options) {
+    const QString start = AddBackslash(path);
+    int code = 0;
+    FolderHandle startHandle = FolderHandle::Open(start, &code);
+    if (!startHandle.IsOpen()) return Unreadable(start, ErrorText(code));
+    const bool includeHidden = options.hiddenFolders || IsInHiddenFolder(path);
+
+    std::set<std::pair<dev_t, ino_t>> visited{{startHandle.Id().device, startHandle.Id().inode}};
+    QList<QList<Found>> levels;
+    levels.append(QList<Found>{{start, startHandle.Id()}});
     for (int level = 1;; ++level) {
         if (level + 1 > kWalkLevelCapacity) {
             return Failed(QStringLiteral("the folder tree is more than %1 levels deep")
                               .arg(kWalkLevelCapacity - 2));
         }
-        QStringList next;
-        for (const QString& folder : levels.last()) {
-            if (!folderList.SetPath(folder) || !folderList.Refresh()) {
+        QList<Found> next;
+        for (const Found& folder : levels.last()) {
+            if (!folderList.SetPath(folder.path) || !folderList.Refresh())
+                return Unreadable(folder.path, folderList.Error());
+            // One descriptor at a time: a wide tree must not use up the
+            // process's descriptors. The path must still lead to the folder
+            // found from its parent.
+            const FolderHandle handle = level == 1 ? std::exchange(startHandle, {})
+                                                   : FolderHandle::Open(folder.path, &code);
+            if (!handle.IsOpen()) return Unreadable(folder.path, ErrorText(code));
+            if (handle.Id() != folder.id) {
                 return Failed(
-                    QStringLiteral("cannot read folder %1: %2").arg(folder, folderList.Error()),
-                    folder);
+                    QStringLiteral("folder %1 was replaced during the walk").arg(folder.path),
+                    folder.path);
             }
             for (int i = 0; i < folderList.SubfolderCount(); ++i) {
-                next.append(folderList.Subfolder(i));
+                const QString subfolder = folderList.Subfolder(i);
+                const QString name = LastPart(subfolder);
+                if (name.startsWith(QLatin1Char('.')) && !includeHidden) continue;
+                const FolderHandle below = handle.OpenBelow(name, subfolder, &code);
+                if (!below.IsOpen()) return Unreadable(subfolder, ErrorText(code));
+                if (!visited.insert({below.Id().device, below.Id().inode}).second) continue;
+                next.append({subfolder, below.Id()});
             }
         }
         if (next.isEmpty()) break;
@@ -40,7 +82,12 @@ FolderWalk GetAllDirs(const QString& path, FolderList& folderList) {
     }
     FolderWalk walk;
     walk.ok = true;
-    for (const QStringList& level : levels) walk.folders.append(level);
+    for (const QList<Found>& level : levels) {
+        for (const Found& folder : level) {
+            walk.folders.append(folder.path);
+            walk.ids.append(folder.id);
+        }
+    }
     return walk;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+#include "rename/folder_handle.h"
 #include "rename/folder_list.h"
 
 namespace quillon {
@@ -11,21 +13,32 @@ namespace quillon {
 // most 20 levels below the start folder are walked completely.
 inline constexpr int kWalkLevelCapacity = 22;
 
+struct WalkOptions {
+    // Also walk into hidden folders (names beginning with "."). They are
+    // walked anyway when the start folder is, or lies in, such a folder.
+    bool hiddenFolders = false;
+};
+
 struct FolderWalk {
     bool ok = false;
     // Breadth-first: the start folder (with a trailing separator), then its
     // subfolders in the list's order, then the next level grouped by parent.
     // Empty when the walk failed.
     QStringList folders;
+    // For each folder, which folder the walk found there; a run checks that
+    // a path still leads to it before it renames anything inside.
+    QList<FolderId> ids;
     QString error;         // why the walk failed
     QString failedFolder;  // the folder that could not be read, if any
 };
 
 // Walks the tree below `path` through `folderList`, which is left pointing at
-// the last folder read. A folder that cannot be read, or a tree deeper than
-// the level capacity, fails the whole walk before anything is returned. The
-// caller puts the result into its collection or list box (and empties that
-// first when it should).
-FolderWalk GetAllDirs(const QString& path, FolderList& folderList);
+// the last folder read. Each subfolder is opened from its parent's descriptor
+// without following links, and a folder reached twice (a bind mount inside
+// itself) is walked once. A folder that cannot be read, one that changed
+// during the walk, or a tree deeper than the level capacity fails the whole
+// walk before anything is returned. The caller puts the result into its
+// collection or list box (and empties that first when it should).
+FolderWalk GetAllDirs(const QString& path, FolderList& folderList, const WalkOptions& options = {});
 
 }  // namespace quillon

@@ -74,17 +74,17 @@ qint64 ParseVariant(const QString& path, QString* base) {
 }  // namespace
 
 std::optional<QStringList> ListFolderEntries(const QString& folder) {
-    DIR* dir = opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder));
-    if (!dir) return std::nullopt;
+    const FolderHandle handle = FolderHandle::Open(folder);
+    if (!handle.IsOpen()) return std::nullopt;
+    return ListFolderEntries(handle);
+}
+
+std::optional<QStringList> ListFolderEntries(const FolderHandle& folder) {
+    FolderReader reader(folder);
     QStringList names;
-    errno = 0;
-    while (const struct dirent* entry = readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    while (const struct dirent* entry = reader.Next())
         names.append(QFile::decodeName(entry->d_name));
-    }
-    const int readError = errno;
-    closedir(dir);
-    if (readError != 0) return std::nullopt;
+    if (reader.Error() != 0) return std::nullopt;
     return names;
 }
 
@@ -92,7 +92,8 @@ NameIndex::NameIndex(Lister lister, Fallback fallback)
     : lister_(std::move(lister)), fallback_(std::move(fallback)) {}
 
 NameIndex::NameIndex()
-    : NameIndex(ListFolderEntries, [](const QString& p) { return FileExists(p); }) {}
+    : NameIndex([](const QString& folder) { return ListFolderEntries(folder); },
+                [](const QString& p) { return FileExists(p); }) {}
 
 NameIndex::Folder* NameIndex::Held(QStringView key) const {
     if (last_ && key == lastKey_) return last_;

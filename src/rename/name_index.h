@@ -9,11 +9,14 @@
 #include <optional>
 #include <vector>
 
+#include "rename/folder_handle.h"
+
 namespace quillon {
 
 // Every name in a folder (files, folders, links, hidden ones), or nothing
 // when the folder cannot be read.
 std::optional<QStringList> ListFolderEntries(const QString& folder);
+std::optional<QStringList> ListFolderEntries(const FolderHandle& folder);
 
 // The names of the folders a run writes into, held in memory: each folder is
 // listed once, when first asked about, and then kept up to date with the

@@ -11,8 +11,13 @@ namespace quillon {
 
 QString BuildFailureQuestion(const FileOutcome& outcome, const FailureQuestionTexts& texts) {
     const QString from = GetLastPathPart(outcome.oldPath);
-    QString text = texts.renameFailed + QStringLiteral(" (") + from + QStringLiteral(" -> ") +
-                   outcome.newName + QStringLiteral(")");
+    // A numbered variant that failed is named as such; the composed name
+    // as it was composed (it may hold what cannot be a file name).
+    const QString to = outcome.failedPath.isEmpty() || outcome.failedPath == outcome.wantedPath
+                           ? outcome.newName
+                           : GetLastPathPart(outcome.failedPath);
+    QString text = texts.renameFailed + QStringLiteral(" (") + from + QStringLiteral(" -> ") + to +
+                   QStringLiteral(")");
     if (!outcome.error.isEmpty()) text += QStringLiteral("\n") + outcome.error;
     return text + QStringLiteral("\n\n") + texts.goOn;
 }
@@ -34,6 +39,8 @@ FolderOutcome RenameFiles(const QStringList& names, const QString& folder,
         file.ok = moved.ok;
         file.finalPath = moved.finalPath;
         file.error = moved.error;
+        if (!moved.ok)
+            file.failedPath = moved.failedPath.isEmpty() ? file.wantedPath : moved.failedPath;
         if (context.onFile) context.onFile(file);
         if (context.keepFiles) result.files.append(file);
         if (!file.ok) {

@@ -19,6 +19,9 @@ struct FileOutcome {
     QString finalPath;   // where the file went (a numbered variant after a clash)
     bool ok = false;
     QString error;
+    // On failure: the name that was refused, the composed one or the
+    // numbered variant the clash led to.
+    QString failedPath;
 };
 
 struct FolderOutcome {
@@ -47,8 +50,8 @@ struct RenameContext {
     bool keepFiles = true;
 };
 
-// The failure question: names the file, the name it should get and why it
-// failed, and asks whether to go on (Yes) or stop this folder (No).
+// The failure question: names the file, the name that was refused and why
+// it failed, and asks whether to go on (Yes) or stop this folder (No).
 QString BuildFailureQuestion(const FileOutcome& outcome, const FailureQuestionTexts& texts);
 
 // Renames the listed files of one folder, in the list's order. `names` is the

@@ -105,7 +105,8 @@ RunReport RenameRun::Work() {
         const QString folder = AddBackslash(folders.at(i));
         host_.SetFolderPath(folder);
         if (host_.FileNames().isEmpty()) continue;
-        RenameFolder(folder, TargetOf(folder, onOptical), options, i + 1, count, report);
+        RenameFolder(folder, TargetOf(folder, onOptical), options, i + 1, count, report,
+                     &walk.ids[i]);
     }
     host_.SetFolderPath(startFolder_);
     host_.RefreshFileList();
@@ -115,7 +116,15 @@ RunReport RenameRun::Work() {
 
 void RenameRun::RenameFolder(const QString& folder, const QString& target,
                              const RenameOptions& options, int folderNumber, int folderCount,
-                             RunReport& report) {
+                             RunReport& report, const FolderId* walked) {
+    FolderHandle handle = host_.FileListFolder();
+    if (!handle.IsOpen()) handle = FolderHandle::Open(folder);
+    if (walked && handle.IsOpen() && handle.Id() != *walked) {
+        report.foldersReplaced.append(folder);
+        ++report.failures;
+        return;
+    }
+    const FolderBinding binding(mover_, folder, handle);
     const QStringList names = host_.FileNames();
     RunProgress progress{folderNumber, folderCount, 0, static_cast<int>(names.size())};
     host_.ShowProgress(progress);

@@ -7,6 +7,7 @@
 #include "platform/user_host.h"
 #include "rename/cd_output.h"
 #include "rename/file_mover.h"
+#include "rename/folder_handle.h"
 #include "rename/folder_list.h"
 #include "rename/rename_options.h"
 
@@ -43,6 +44,10 @@ class RenameRunHost {
     // The file list: its names, in its order, and reading its folder again.
     virtual QStringList FileNames() const = 0;
     virtual void RefreshFileList() = 0;
+    // The folder the file list read its names from (FileFilter::Handle()):
+    // the run renames through it, so it renames in the folder that was
+    // listed. Not open: the run opens the folder list's path itself.
+    virtual FolderHandle FileListFolder() const { return {}; }
     // The folder list as the folder walk drives it.
     virtual FolderList& WalkFolders() = 0;
 
@@ -67,6 +72,10 @@ struct RunReport {
     // Where a run from a read-only medium put its files (the mirror of the
     // start folder); empty for a run in place.
     QString outputFolder;
+    // Folders of a subfolder run left alone because their path no longer led
+    // to the folder the walk had found there (swapped or replaced by a link
+    // during the run); each also counts as a failure.
+    QStringList foldersReplaced;
 };
 
 // The batch rename run behind the rename button. One object lives as long as
@@ -84,7 +93,8 @@ class RenameRun {
   private:
     RunReport Work();
     void RenameFolder(const QString& folder, const QString& target, const RenameOptions& options,
-                      int folderNumber, int folderCount, RunReport& report);
+                      int folderNumber, int folderCount, RunReport& report,
+                      const FolderId* walked = nullptr);
     bool Refused();
     QString TargetOf(const QString& folder, bool onOptical) const;
 

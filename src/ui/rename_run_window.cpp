@@ -130,6 +130,10 @@ void RenameRunWindow::RefreshFileList() {
     window_.Controls().File3->Refresh();
 }
 
+FolderHandle RenameRunWindow::FileListFolder() const {
+    return window_.Controls().File3->Filter().Handle();
+}
+
 FolderList& RenameRunWindow::WalkFolders() {
     return *window_.Controls().Dir3;
 }

@@ -53,6 +53,7 @@ class RenameRunWindow final : public QObject, public RenameRunHost {
     QString CurrentPathLabel() const override;
     QStringList FileNames() const override;
     void RefreshFileList() override;
+    FolderHandle FileListFolder() const override;
     FolderList& WalkFolders() override;
     RenameOptions Options() const override;
     UserHost& User() override;

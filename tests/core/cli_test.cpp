@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QFileInfo>
+#include <csignal>
 #include <vector>
 
 #include "composition_cases.h"
@@ -45,7 +46,15 @@ CliRun RunCli(const QStringList& arguments) {
     }
     CliRun run;
     int status = 0;
-    waitpid(child, &status, 0);
+    // A run that hangs is killed after a minute and fails the test.
+    for (int waited = 0; waitpid(child, &status, WNOHANG) == 0; ++waited) {
+        if (waited == 6000) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            break;
+        }
+        usleep(10000);
+    }
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.out = QString::fromUtf8(capture.Read("out"));
     run.err = QString::fromUtf8(capture.Read("err"));
@@ -219,12 +228,62 @@ TEST(Cli, BadArgumentsAndRefusedFoldersExitWithTwo) {
     }
 }
 
+TEST(Cli, HiddenFoldersAreRenamedInOnlyWhenAsked) {
+    testing::TempTree tree;
+    for (const char* name : {".git/config.txt", ".cache/a/b.txt", "notes/n.txt", "top.txt"}) {
+        tree.MakeFolder(QFileInfo(tree.Path(name)).path().mid(tree.Path().size() + 1));
+        tree.Write(name, name);
+    }
+    const QStringList arguments{"--what",       "prefix",       "--prefix-mode",
+                                "replace",      "--new-prefix", "r",
+                                "--no-counter", "--subfolders", tree.Path()};
+    const CliRun plain = RunCli(arguments);
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.lines(), QStringList({"top.txt -> r.txt", "notes/n.txt -> notes/r.txt"}));
+    EXPECT_EQ(tree.Names(".git"), QStringList({"config.txt"}));
+
+    const CliRun hidden = RunCli(QStringList{"--hidden-folders"} + arguments);
+    EXPECT_EQ(hidden.status, 0) << hidden.err;
+    EXPECT_EQ(tree.Names(".cache/a"), QStringList({"r.txt"}));
+    EXPECT_EQ(tree.Names(".git"), QStringList({"r.txt"}));
+
+    // Started inside a hidden folder, its own hidden folders are walked too.
+    tree.MakeFolder(".git/.inner");
+    tree.Write(".git/.inner/i.txt");
+    EXPECT_EQ(RunCli({"--subfolders", "--new-suffix", "x", tree.Path(".git")}).lines(),
+              QStringList({"r.txt -> r.txt.x", ".inner/i.txt -> .inner/i.txt.x"}));
+}
+
+TEST(Cli, FormattingLeavesHiddenFoldersAloneUnlessAsked) {
+    testing::TempTree tree;
+    tree.MakeFolder(".cache");
+    tree.Write(".cache/a.txt");
+    tree.Write("b.txt");
+    EXPECT_EQ(RunCli({"--format", "1", "--subfolders", tree.Path()}).lines(),
+              QStringList({"b.txt -> B.TXT"}));
+    EXPECT_EQ(RunCli({"--format", "1", "--subfolders", "--hidden-folders", tree.Path()}).lines(),
+              QStringList({"B.TXT -> B.TXT", ".cache/a.txt -> .cache/A.TXT"}));
+}
+
+TEST(Cli, NamesThatAreNotUtf8AreReportedAsSkipped) {
+    testing::TempTree tree;
+    tree.Write("good.txt");
+    const QByteArray bad = QFile::encodeName(tree.Path()) + "/bad\xff\x01.txt";
+    ::close(::open(bad.constData(), O_WRONLY | O_CREAT, 0600));
+    const CliRun run = RunCli({"--new-suffix", "x", tree.Path()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.lines(), QStringList({"good.txt -> good.txt.x"}));
+    EXPECT_EQ(run.err, "quillon-cli: skipped bad\\xff\\x01.txt: the name is not valid UTF-8\n");
+    EXPECT_EQ(::unlink(bad.constData()), 0);  // still there; the temporary folder cannot say
+}
+
 TEST(Cli, HelpDescribesEveryOption) {
     const CliRun run = RunCli({"--help"});
     EXPECT_EQ(run.status, 0);
     for (const char* option :
          {"--pattern", "--what", "--prefix-mode", "--suffix-mode", "--new-prefix", "--new-suffix",
-          "--increment", "--no-counter", "--subfolders", "--on-error", "--dry-run", "--help"}) {
+          "--increment", "--no-counter", "--subfolders", "--hidden-folders", "--on-error",
+          "--dry-run", "--help"}) {
         EXPECT_TRUE(run.out.contains(option)) << option;
     }
 }

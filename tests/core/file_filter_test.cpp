@@ -1,5 +1,6 @@
 #include "rename/file_filter.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,6 +100,22 @@ TEST(FileFilter, UnreadableFolderListsNothingAndSaysWhy) {
     FileFilter filter("/nonexistent/quillon", "*.*");
     EXPECT_EQ(filter.Count(), 0);
     EXPECT_FALSE(filter.Error().isEmpty());
+}
+
+TEST(FileFilter, NamesThatAreNotUtf8AreListedAsSkipped) {
+    testing::TempTree tree;
+    tree.Write("good.txt");
+    const QByteArrayList bad{QByteArray("bad\xff.txt"), QByteArray("other\xfe.jpg")};
+    for (const QByteArray& name : bad) {
+        const QByteArray path = QFile::encodeName(tree.Path()) + '/' + name;
+        ::close(::open(path.constData(), O_WRONLY | O_CREAT, 0600));
+    }
+    const FileFilter filter(tree.Path(), "*.txt");
+    EXPECT_EQ(filter.Entries(), QStringList({"good.txt"}));
+    EXPECT_EQ(filter.Skipped(), QByteArrayList({"bad\xff.txt"}));
+    EXPECT_TRUE(filter.Handle().IsOpen());
+    // The temporary folder cannot remove names it cannot spell.
+    for (const QByteArray& name : bad) ::unlink(QFile::encodeName(tree.Path()) + '/' + name);
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
 #include "rename/file_mover.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <functional>
 
 #include "qt_print.h"
@@ -14,24 +20,31 @@
 namespace quillon {
 namespace {
 
-using Paths = std::function<int(const QByteArray&, const QByteArray&)>;
+using Paths = std::function<int(const FileRef&, const FileRef&)>;
 
 // Real calls, except for the steps a test replaces.
 class ScriptedCalls : public FileSystemCalls {
   public:
     Paths renameNoReplace;
+    Paths rename;
     Paths link;
-    std::function<int(const QByteArray&)> unlink;
+    std::function<int(const FileRef&)> unlink;
     std::function<int(int, int)> copyData;
+    std::function<int(const FileRef&, mode_t, int*)> createUnnamed;
 
-    int RenameNoReplace(const QByteArray& from, const QByteArray& to) override {
+    int RenameNoReplace(const FileRef& from, const FileRef& to) override {
         return renameNoReplace ? renameNoReplace(from, to) : Real().RenameNoReplace(from, to);
     }
-    int Link(const QByteArray& from, const QByteArray& to) override {
+    int Rename(const FileRef& from, const FileRef& to) override {
+        return rename ? rename(from, to) : Real().Rename(from, to);
+    }
+    int Link(const FileRef& from, const FileRef& to) override {
         return link ? link(from, to) : Real().Link(from, to);
     }
-    int Unlink(const QByteArray& path) override {
-        return unlink ? unlink(path) : Real().Unlink(path);
+    int Unlink(const FileRef& file) override { return unlink ? unlink(file) : Real().Unlink(file); }
+    int CreateUnnamed(const FileRef& folder, mode_t mode, int* fd) override {
+        return createUnnamed ? createUnnamed(folder, mode, fd)
+                             : Real().CreateUnnamed(folder, mode, fd);
     }
     int CopyData(int from, int to) override {
         return copyData ? copyData(from, to) : Real().CopyData(from, to);
@@ -83,28 +96,159 @@ TEST_F(FileMoverTest, NumberedFileKeepsItsOwnNameWhenItIsTheFirstFree) {
     EXPECT_EQ(tree.Read("b(1).txt"), "B1");
 }
 
-// On a case-insensitive file system the new spelling finds the file itself.
-TEST_F(FileMoverTest, CaseOnlyChangeRenamesInPlace) {
-    // The file system answers "exists" for the new spelling, and looking it
-    // up finds the file itself.
-    struct CaseInsensitiveCalls : ScriptedCalls {
-        QByteArray lower, upper;
-        int RenameNoReplace(const QByteArray& from, const QByteArray& to) override {
-            if (from == lower && to == upper) return EEXIST;
-            return ScriptedCalls::RenameNoReplace(from, to);
+// FAT or exFAT as FUSE mounts them: letter case is ignored when names are
+// looked up, the no-replace flag and hard links are refused, and the two
+// spellings of one entry answer with different inode numbers.
+class CaseIgnoringCalls : public ScriptedCalls {
+  public:
+    int RenameNoReplace(const FileRef&, const FileRef&) override { return EINVAL; }
+    int Link(const FileRef&, const FileRef&) override { return EPERM; }
+    int CreateExclusive(const FileRef& file, mode_t mode, int* fd) override {
+        if (!Entry(file.path).isEmpty()) return EEXIST;
+        return Real().CreateExclusive(file, mode, fd);
+    }
+    int LStat(const FileRef& file, struct stat* info) override {
+        const QByteArray entry = Entry(file.path);
+        if (entry.isEmpty()) return ENOENT;
+        const int code = Real().LStat(FileRef::AtPath(entry), info);
+        if (entry != file.path) info->st_ino += 1000000;
+        return code;
+    }
+    // A plain rename replaces whatever entry answers to the new name.
+    int Rename(const FileRef& from, const FileRef& to) override {
+        const QByteArray entry = Entry(to.path);
+        if (!entry.isEmpty() && entry != to.path && entry != from.path) {
+            ::unlink(entry.constData());
         }
-        int LStat(const QByteArray& path, struct stat* info) override {
-            const bool alias = path == upper && access(path, F_OK) != 0;
-            return FileSystemCalls::LStat(alias ? lower : path, info);
+        return Real().Rename(from, to);
+    }
+
+  private:
+    // The entry a path finds when case is ignored, empty when none.
+    static QByteArray Entry(const QByteArray& path) {
+        const QFileInfo info(QFile::decodeName(path));
+        for (const QString& name : QDir(info.path())
+                                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                  QDir::NoDotAndDotDot)) {
+            if (name.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+                return QFile::encodeName(info.path() + '/' + name);
         }
-    } insensitive;
-    insensitive.lower = QFile::encodeName(tree.Path("a.txt"));
-    insensitive.upper = QFile::encodeName(tree.Path("A.TXT"));
-    DiskFileMover mover(insensitive);
-    const RenameResult result = mover.Move(tree.Path("a.txt"), tree.Path("A.TXT"));
+        return {};
+    }
+};
+
+TEST_F(FileMoverTest, CaseChangesOnAFileSystemThatIgnoresCaseNeverTakeANumber) {
+    tree.Write("IMG_0001.JPG", "photo");
+    CaseIgnoringCalls fat;
+    DiskFileMover mover(fat);
+    for (int round = 0; round < 3; ++round) {
+        const RenameResult lower = mover.Move(tree.Path("IMG_0001.JPG"), tree.Path("img_0001.jpg"));
+        ASSERT_TRUE(lower.ok) << lower.error;
+        EXPECT_EQ(lower.finalPath, tree.Path("img_0001.jpg"));
+        const RenameResult upper = mover.Move(tree.Path("img_0001.jpg"), tree.Path("IMG_0001.JPG"));
+        ASSERT_TRUE(upper.ok) << upper.error;
+        EXPECT_EQ(upper.finalPath, tree.Path("IMG_0001.JPG"));
+    }
+    EXPECT_EQ(tree.Names(), QStringList({"IMG_0001.JPG", "a.txt", "b.txt"}));
+    EXPECT_EQ(tree.Read("IMG_0001.JPG"), "photo");
+}
+
+TEST_F(FileMoverTest, OnAFileSystemThatIgnoresCaseAnotherFileIsStillAClash) {
+    CaseIgnoringCalls fat;
+    DiskFileMover mover(fat);
+    const RenameResult result = mover.Move(tree.Path("a.txt"), tree.Path("B.TXT"));
     ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(result.finalPath, tree.Path("A.TXT"));
-    EXPECT_EQ(tree.Names(), QStringList({"A.TXT", "b.txt"}));
+    EXPECT_EQ(result.finalPath, tree.Path("B(1).TXT"));
+    EXPECT_EQ(tree.Read("b.txt"), "B");
+    EXPECT_EQ(tree.Read("B(1).TXT"), "A");
+}
+
+// Two hard links h.txt and H.TXT: a rename between them would change
+// nothing, so the case change meets another name and takes a number.
+TEST_F(FileMoverTest, CaseChangeOntoASecondHardLinkTakesANumberedName) {
+    tree.Write("h.txt", "mine");
+    ASSERT_EQ(link(QFile::encodeName(tree.Path("h.txt")), QFile::encodeName(tree.Path("H.TXT"))),
+              0);
+    const RenameResult result = Move("h.txt", "H.TXT");
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.finalPath, tree.Path("H(1).TXT"));
+    EXPECT_EQ(tree.Names(), QStringList({"H(1).TXT", "H.TXT", "a.txt", "b.txt"}));
+}
+
+bool IsParked(const FileRef& file) {
+    return file.name.contains(".quillon-case-");
+}
+
+TEST_F(FileMoverTest, CaseChangeThatFailsHalfWayPutsTheFileBack) {
+    calls.renameNoReplace = [](const FileRef& from, const FileRef& to) {
+        if (from.path.endsWith("/a.txt") && to.path.endsWith("/A.TXT")) return EEXIST;
+        if (IsParked(from) && to.path.endsWith("/A.TXT")) return EIO;
+        return ScriptedCalls::Real().RenameNoReplace(from, to);
+    };
+    const RenameResult result = Move("a.txt", "A.TXT");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.errorCode, EIO);
+    EXPECT_EQ(tree.Names(), QStringList({"a.txt", "b.txt"}));
+    EXPECT_EQ(tree.Read("a.txt"), "A");
+}
+
+TEST_F(FileMoverTest, CaseChangeThatCannotGoBackSaysWhereTheFileIs) {
+    calls.renameNoReplace = [](const FileRef& from, const FileRef& to) {
+        if (from.path.endsWith("/a.txt") && to.path.endsWith("/A.TXT")) return EEXIST;
+        if (IsParked(from)) return EIO;
+        return ScriptedCalls::Real().RenameNoReplace(from, to);
+    };
+    const RenameResult result = Move("a.txt", "A.TXT");
+    EXPECT_FALSE(result.ok);
+    ASSERT_TRUE(result.finalPath.contains(".quillon-case-"));
+    EXPECT_TRUE(result.error.contains(QFileInfo(result.finalPath).fileName()));
+    EXPECT_EQ(QFile(result.finalPath).exists() ? tree.Read(QFileInfo(result.finalPath).fileName())
+                                               : QByteArray("<missing>"),
+              "A");
+}
+
+// A second program swaps H.TXT with a file of its own (an atomic exchange,
+// which loses nothing itself) as fast as it can, while h.txt, a second link
+// of H.TXT's file, is upper-cased again and again. No file may be lost.
+TEST(CaseChangeRace, ASwapOfTheOtherNameDuringTheCaseChangeLosesNothing) {
+    testing::TempTree tree;
+    tree.Write("h.txt", "mine");
+    tree.Write("spare", "racer");
+    const QByteArray lower = QFile::encodeName(tree.Path("h.txt"));
+    const QByteArray upper = QFile::encodeName(tree.Path("H.TXT"));
+    const QByteArray spare = QFile::encodeName(tree.Path("spare"));
+    ASSERT_EQ(link(lower, upper), 0);
+
+    const pid_t racer = fork();
+    ASSERT_GE(racer, 0);
+    if (racer == 0) {
+        struct timespec start {
+        }, now{};
+        clock_gettime(CLOCK_MONOTONIC, &start);
+        do {
+            for (int i = 0; i < 100; ++i)
+                renameat2(AT_FDCWD, spare, AT_FDCWD, upper, RENAME_EXCHANGE);
+            clock_gettime(CLOCK_MONOTONIC, &now);
+        } while (now.tv_sec - start.tv_sec < 2);
+        _exit(0);
+    }
+    DiskFileMover mover;
+    int status = 0;
+    for (int attempt = 0; attempt < 200000 && waitpid(racer, &status, WNOHANG) == 0; ++attempt) {
+        const RenameResult result = mover.Move(tree.Path("h.txt"), tree.Path("H.TXT"));
+        if (result.ok && result.finalPath != tree.Path("H.TXT")) {
+            renameat2(AT_FDCWD, QFile::encodeName(result.finalPath), AT_FDCWD, lower,
+                      RENAME_NOREPLACE);
+        }
+    }
+    if (waitpid(racer, &status, WNOHANG) == 0) {
+        kill(racer, SIGKILL);
+        waitpid(racer, &status, 0);
+    }
+    QByteArrayList contents;
+    for (const QString& name : tree.Names()) contents.append(tree.Read(name));
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, QByteArrayList({"mine", "mine", "racer"})) << tree.Names().join(", ");
 }
 
 TEST_F(FileMoverTest, SecondHardLinkIsAClashNotTheSameName) {
@@ -116,7 +260,7 @@ TEST_F(FileMoverTest, SecondHardLinkIsAClashNotTheSameName) {
 }
 
 TEST_F(FileMoverTest, ReadOnlyFileSystemFailsAndKeepsTheFile) {
-    calls.renameNoReplace = [](const QByteArray&, const QByteArray&) { return EROFS; };
+    calls.renameNoReplace = [](const FileRef&, const FileRef&) { return EROFS; };
     const RenameResult result = Move("a.txt", "new.txt");
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.errorCode, EROFS);
@@ -154,7 +298,7 @@ TEST_F(FileMoverTest, NamesThatCannotStayInTheFolderFail) {
 }
 
 TEST_F(FileMoverTest, WithoutTheNoReplaceFlagALinkGuardsTheTarget) {
-    calls.renameNoReplace = [](const QByteArray&, const QByteArray&) { return EINVAL; };
+    calls.renameNoReplace = [](const FileRef&, const FileRef&) { return EINVAL; };
     EXPECT_EQ(Move("a.txt", "b.txt").finalPath, tree.Path("b(1).txt"));
     EXPECT_EQ(Move("b(1).txt", "free.txt").finalPath, tree.Path("free.txt"));
     EXPECT_EQ(tree.Names(), QStringList({"b.txt", "free.txt"}));
@@ -163,15 +307,51 @@ TEST_F(FileMoverTest, WithoutTheNoReplaceFlagALinkGuardsTheTarget) {
 }
 
 TEST_F(FileMoverTest, WithoutFlagOrLinksACheckGuardsTheTarget) {
-    calls.renameNoReplace = [](const QByteArray&, const QByteArray&) { return ENOSYS; };
-    calls.link = [](const QByteArray&, const QByteArray&) { return EPERM; };
+    calls.renameNoReplace = [](const FileRef&, const FileRef&) { return ENOSYS; };
+    calls.link = [](const FileRef&, const FileRef&) { return EPERM; };
     EXPECT_EQ(Move("a.txt", "b.txt").finalPath, tree.Path("b(1).txt"));
     EXPECT_EQ(tree.Read("b.txt"), "B");
 }
 
+// Without the flag and without links the name is reserved first: a program
+// that creates the name exclusively just before the rename is refused, and
+// never loses its file to the rename.
+TEST_F(FileMoverTest, WithoutFlagOrLinksAFileCreatedBeforeTheRenameIsKept) {
+    calls.renameNoReplace = [](const FileRef&, const FileRef&) { return ENOSYS; };
+    calls.link = [](const FileRef&, const FileRef&) { return EPERM; };
+    bool othersCreated = false;
+    calls.rename = [&](const FileRef& from, const FileRef& to) {
+        const int fd = ::open(to.path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd >= 0) {
+            othersCreated = true;
+            if (::write(fd, "theirs", 6) != 6) ADD_FAILURE();
+            ::close(fd);
+        }
+        return ScriptedCalls::Real().Rename(from, to);
+    };
+    ASSERT_TRUE(Move("a.txt", "new.txt").ok);
+    QByteArrayList contents;
+    for (const QString& name : tree.Names()) contents.append(tree.Read(name));
+    std::sort(contents.begin(), contents.end());
+    QByteArrayList expected{"A", "B"};
+    if (othersCreated) expected.append("theirs");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(contents, expected);
+}
+
+TEST_F(FileMoverTest, AReservationIsRemovedWhenTheRenameFails) {
+    calls.renameNoReplace = [](const FileRef&, const FileRef&) { return ENOSYS; };
+    calls.link = [](const FileRef&, const FileRef&) { return EPERM; };
+    calls.rename = [](const FileRef&, const FileRef&) { return EIO; };
+    const RenameResult result = Move("a.txt", "new.txt");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.errorCode, EIO);
+    EXPECT_EQ(tree.Names(), QStringList({"a.txt", "b.txt"}));
+}
+
 TEST_F(FileMoverTest, TargetThatAppearsDuringTheMoveIsKept) {
     bool first = true;
-    calls.renameNoReplace = [&](const QByteArray& from, const QByteArray& to) {
+    calls.renameNoReplace = [&](const FileRef& from, const FileRef& to) {
         if (first) {
             first = false;
             tree.Write("new.txt", "arrived");
@@ -194,8 +374,8 @@ class CrossFileSystemTest : public FileMoverTest {
         const struct timespec times[2] = {{1000000000, 0}, {1100000000, 0}};
         utimensat(AT_FDCWD, QFile::encodeName(tree.Path("from/song.mp3")), times, 0);
         const QByteArray from = QFile::encodeName(tree.Path("from"));
-        calls.renameNoReplace = [from](const QByteArray& a, const QByteArray& b) {
-            return a.startsWith(from) ? EXDEV : ScriptedCalls::Real().RenameNoReplace(a, b);
+        calls.renameNoReplace = [from](const FileRef& a, const FileRef& b) {
+            return a.path.startsWith(from) ? EXDEV : ScriptedCalls::Real().RenameNoReplace(a, b);
         };
     }
 };
@@ -234,8 +414,8 @@ TEST_F(CrossFileSystemTest, CopyBreakingOffHalfWayLeavesNoPartAndKeepsTheSource)
 }
 
 TEST_F(CrossFileSystemTest, ReadOnlySourceCountsAsMoved) {
-    calls.unlink = [&](const QByteArray& path) {
-        return path.endsWith("song.mp3") ? EROFS : ScriptedCalls::Real().Unlink(path);
+    calls.unlink = [&](const FileRef& file) {
+        return file.path.endsWith("song.mp3") ? EROFS : ScriptedCalls::Real().Unlink(file);
     };
     const RenameResult result = Move("from/song.mp3", "to/tune.mp3");
     EXPECT_TRUE(result.ok);
@@ -245,12 +425,72 @@ TEST_F(CrossFileSystemTest, ReadOnlySourceCountsAsMoved) {
 }
 
 TEST_F(CrossFileSystemTest, SourceThatCannotGoTakesItsCopyBack) {
-    calls.unlink = [&](const QByteArray& path) {
-        return path.endsWith("song.mp3") ? EACCES : ScriptedCalls::Real().Unlink(path);
+    calls.unlink = [&](const FileRef& file) {
+        return file.path.endsWith("song.mp3") ? EACCES : ScriptedCalls::Real().Unlink(file);
     };
     EXPECT_FALSE(Move("from/song.mp3", "to/tune.mp3").ok);
     EXPECT_TRUE(tree.Names("to").isEmpty());
     EXPECT_TRUE(tree.Has("from/song.mp3"));
+}
+
+// A copy killed half-way (kill -9 of the whole program) must leave nothing
+// in the target folder: the copy has no name until it is complete.
+TEST_F(CrossFileSystemTest, AKillDuringTheCopyLeavesNoPartialFile) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    calls.copyData = [&](int from, int to) {
+        char buffer[65536];
+        const ssize_t got = read(from, buffer, sizeof buffer);
+        if (got > 0 && write(to, buffer, got) != got) return EIO;
+        if (write(ready[1], "x", 1) != 1) return EIO;
+        sleep(30);
+        return EIO;
+    };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Move("from/song.mp3", "to/tune.mp3");
+        _exit(0);
+    }
+    struct pollfd wait {
+        ready[0], POLLIN, 0
+    };
+    const bool copying = poll(&wait, 1, 10000) == 1;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(ready[0]);
+    close(ready[1]);
+    ASSERT_TRUE(copying);
+    EXPECT_TRUE(tree.Names("to").isEmpty()) << tree.Names("to").join(", ");
+    EXPECT_EQ(tree.Names("from"), QStringList({"song.mp3"}));
+}
+
+void SetModified(const QString& path, time_t seconds) {
+    const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    utimensat(AT_FDCWD, QFile::encodeName(path), times, 0);
+}
+
+// Where the file system has no unnamed files the copy takes a hidden
+// temporary name; what a killed run left that way goes at the next run into
+// that folder, while a copy still being written by another run stays.
+TEST_F(CrossFileSystemTest, WithoutUnnamedFilesOldLeftoversAreRemoved) {
+    calls.createUnnamed = [](const FileRef&, mode_t, int* fd) {
+        *fd = -1;
+        return EOPNOTSUPP;
+    };
+    tree.Write("to/.quillon-old1.part", "left by a killed run");
+    SetModified(tree.Path("to/.quillon-old1.part"), 1000000000);
+    tree.Write("to/.quillon-busy.part", "being written now");
+    SetModified(tree.Path("to/.quillon-busy.part"), time(nullptr) + 3600);
+    tree.Write("to/.quillon-notes.txt", "not a copy");
+    SetModified(tree.Path("to/.quillon-notes.txt"), 1000000000);
+
+    const RenameResult result = Move("from/song.mp3", "to/tune.mp3");
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(tree.Names("to"),
+              QStringList({".quillon-busy.part", ".quillon-notes.txt", "tune.mp3"}));
+    EXPECT_EQ(tree.Read("to/tune.mp3").size(), 3 << 20);
 }
 
 TEST(FileMoverAcrossMounts, MovesOntoARealSecondFileSystem) {

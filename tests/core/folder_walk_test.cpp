@@ -1,7 +1,10 @@
 #include "rename/folder_walk.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <unistd.h>
+
+#include <QFile>
 
 #include "qt_print.h"
 #include "temp_tree.h"
@@ -58,29 +61,86 @@ TEST(GetAllDirs, WalksTwentyLevelsButFailsOnTwentyOne) {
     EXPECT_FALSE(tooDeep.error.isEmpty());
 }
 
-// A list over an in-memory tree that cannot read one of its folders.
+// A folder list that cannot read the folders named "locked".
 class BrokenFolderList : public FolderList {
   public:
     bool SetPath(const QString& folder) override {
         path_ = folder;
         return Refresh();
     }
-    bool Refresh() override { return !path_.endsWith("locked"); }
-    int SubfolderCount() const override { return path_ == "/r/" ? 2 : 0; }
-    QString Subfolder(int index) const override { return index == 0 ? "/r/a" : "/r/locked"; }
+    bool Refresh() override { return !path_.endsWith("locked") && list_.SetPath(path_); }
+    int SubfolderCount() const override { return list_.SubfolderCount(); }
+    QString Subfolder(int index) const override { return list_.Subfolder(index); }
     QString Error() const override { return "Permission denied"; }
 
   private:
     QString path_;
+    DirectoryFolderList list_;
 };
 
 TEST(GetAllDirs, AnUnreadableFolderFailsTheWholeWalk) {
+    testing::TempTree tree;
+    tree.MakeFolder("a");
+    tree.MakeFolder("locked");
     BrokenFolderList list;
-    const FolderWalk walk = GetAllDirs("/r", list);
+    const FolderWalk walk = GetAllDirs(tree.Path(), list);
     EXPECT_FALSE(walk.ok);
     EXPECT_TRUE(walk.folders.isEmpty());
-    EXPECT_EQ(walk.failedFolder, "/r/locked");
+    EXPECT_EQ(walk.failedFolder, tree.Path("locked"));
     EXPECT_TRUE(walk.error.contains("Permission denied"));
+}
+
+TEST(GetAllDirs, HiddenFoldersOnlyWhenAskedOrStartedInOne) {
+    testing::TempTree tree;
+    for (const char* folder :
+         {".git/objects", ".git/.inner", ".cache", "photos/.thumbs", "photos/2020"}) {
+        tree.MakeFolder(folder);
+    }
+    const QString root = tree.Path() + '/';
+    struct Row {
+        const char* label;
+        QString start;
+        bool hiddenFolders;
+        QStringList folders;
+    } rows[] = {
+        {"Plain", tree.Path(), false, {root, root + "photos", root + "photos/2020"}},
+        {"Asked",
+         tree.Path(),
+         true,
+         {root, root + ".cache", root + ".git", root + "photos", root + ".git/.inner",
+          root + ".git/objects", root + "photos/.thumbs", root + "photos/2020"}},
+        {"StartedInOne",
+         tree.Path(".git"),
+         false,
+         {root + ".git/", root + ".git/.inner", root + ".git/objects"}},
+    };
+    for (const Row& row : rows) {
+        DirectoryFolderList list;
+        list.SetIncludeHidden(row.hiddenFolders);
+        const FolderWalk walk = GetAllDirs(row.start, list, {row.hiddenFolders});
+        EXPECT_TRUE(walk.ok) << row.label;
+        EXPECT_EQ(walk.folders, row.folders) << row.label;
+    }
+    DirectoryFolderList list;
+    ASSERT_TRUE(list.SetPath(tree.Path()));
+    EXPECT_EQ(list.SubfolderCount(), 1);
+    EXPECT_EQ(list.Subfolder(0), tree.Path("photos"));
+}
+
+// The tree bind-mounted into one of its own folders: the walk meets the start
+// folder again there and does not go round.
+TEST(GetAllDirs, AFolderMountedInsideItselfIsWalkedOnce) {
+    testing::TempTree tree;
+    tree.MakeFolder("sub/loop");
+    const QByteArray from = QFile::encodeName(tree.Path());
+    const QByteArray at = QFile::encodeName(tree.Path("sub/loop"));
+    if (::mount(from.constData(), at.constData(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "bind mounts are not allowed here";
+    DirectoryFolderList list;
+    const FolderWalk walk = GetAllDirs(tree.Path(), list);
+    ::umount2(at.constData(), MNT_DETACH);
+    EXPECT_TRUE(walk.ok) << walk.error.toStdString();
+    EXPECT_EQ(walk.folders, QStringList({tree.Path() + '/', tree.Path("sub")}));
 }
 
 }  // namespace

@@ -221,6 +221,32 @@ TEST_F(RenameFilesTest, PlanGivesTheNamesOfTheRealRunAndTouchesNothing) {
     EXPECT_EQ(real.files[1].finalPath, tree.Path("n(3).txt"));
 }
 
+// A taken name of 255 bytes leaves no room for "(1)": the run fails on the
+// numbered name, the plan says so too, and both name the numbered name.
+TEST_F(RenameFilesTest, APlanFailsOnANumberedNameTooLongJustAsTheRun) {
+    const QString longest = QString(251, 'n') + ".txt";
+    tree.Write(longest, "taken");
+    options.newPrefix = QString(251, 'n');
+    options.noCounter = true;
+    const QStringList names = FileFilter(tree.Path(), "a.txt").Entries();
+    const QList<FileOutcome> plan = PlanRenameFiles(names, tree.Path(), options);
+
+    RecordingHost host(Answer::Yes);
+    IndexedDiskFileMover disk;
+    const FolderOutcome real = Run(disk, host);
+    ASSERT_EQ(plan.size(), 1);
+    ASSERT_GE(real.files.size(), 1);
+    const QString numbered = tree.Path(QString(251, 'n') + "(1).txt");
+    for (const FileOutcome& file : {plan[0], real.files[0]}) {
+        EXPECT_FALSE(file.ok);
+        EXPECT_EQ(file.failedPath, numbered);
+        EXPECT_EQ(file.error, plan[0].error);
+    }
+    ASSERT_FALSE(host.questions.isEmpty());
+    EXPECT_TRUE(host.questions[0].contains("a.txt -> " + QString(251, 'n') + "(1).txt"));
+    EXPECT_TRUE(tree.Has("a.txt"));
+}
+
 TEST(FolderSimulation, WorksOnNamesInMemory) {
     FolderSimulation simulation({{"/photos", {"trip.jpg", "a.jpg", "b.jpg", "trip(1).jpg"}}});
     FileMover& mover = simulation.Mover();

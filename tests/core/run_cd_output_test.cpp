@@ -273,24 +273,24 @@ class ReadOnlyMediumCalls final : public FileSystemCalls {
     explicit ReadOnlyMediumCalls(QByteArray medium) : medium_(std::move(medium)) {}
     QByteArray failCopyOf;  // a source whose copy breaks off half-way
 
-    int RenameNoReplace(const QByteArray& from, const QByteArray& to) override {
+    int RenameNoReplace(const FileRef& from, const FileRef& to) override {
         if (OnMedium(from) != OnMedium(to)) return EXDEV;
         return OnMedium(to) ? EROFS : FileSystemCalls::RenameNoReplace(from, to);
     }
-    int Rename(const QByteArray& from, const QByteArray& to) override {
+    int Rename(const FileRef& from, const FileRef& to) override {
         if (OnMedium(from) != OnMedium(to)) return EXDEV;
         return OnMedium(to) ? EROFS : FileSystemCalls::Rename(from, to);
     }
-    int Link(const QByteArray& from, const QByteArray& to) override {
+    int Link(const FileRef& from, const FileRef& to) override {
         if (OnMedium(from) != OnMedium(to)) return EXDEV;
         return FileSystemCalls::Link(from, to);
     }
-    int Unlink(const QByteArray& path) override {
-        return OnMedium(path) ? EROFS : FileSystemCalls::Unlink(path);
+    int Unlink(const FileRef& file) override {
+        return OnMedium(file) ? EROFS : FileSystemCalls::Unlink(file);
     }
-    int OpenForReading(const QByteArray& path, int* fd) override {
-        const int code = FileSystemCalls::OpenForReading(path, fd);
-        if (code == 0 && path == failCopyOf) brokenFd_ = *fd;
+    int OpenForReading(const FileRef& file, int* fd) override {
+        const int code = FileSystemCalls::OpenForReading(file, fd);
+        if (code == 0 && file.path == failCopyOf) brokenFd_ = *fd;
         return code;
     }
     int CopyData(int fromFd, int toFd) override {
@@ -301,7 +301,7 @@ class ReadOnlyMediumCalls final : public FileSystemCalls {
     }
 
   private:
-    bool OnMedium(const QByteArray& path) const { return path.startsWith(medium_ + '/'); }
+    bool OnMedium(const FileRef& file) const { return file.path.startsWith(medium_ + '/'); }
     QByteArray medium_;
     int brokenFd_ = -1;
 };

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 #include "platform/user_host.h"
 #include "rename/file_filter.h"
@@ -24,7 +25,8 @@ class ScriptedUser final : public UserHost {
     std::deque<Answer> answers;  // taken in order; Yes when the script has run out
     QList<Question> asked;
     int eventRounds = 0;
-    int stopAfterRounds = -1;  // the program ends after this many event rounds
+    int stopAfterRounds = -1;                 // the program ends after this many event rounds
+    std::function<void(int round)> onEvents;  // something else happening meanwhile
 
     Answer Ask(const QString& title, const QString& text, Buttons buttons, Icon icon) override {
         asked.append({title, text, buttons, icon});
@@ -34,7 +36,10 @@ class ScriptedUser final : public UserHost {
         answers.pop_front();
         return answer;
     }
-    void ProcessEvents() override { ++eventRounds; }
+    void ProcessEvents() override {
+        ++eventRounds;
+        if (onEvents) onEvents(eventRounds);
+    }
     bool StopRequested() const override {
         return stopAfterRounds >= 0 && eventRounds >= stopAfterRounds;
     }
@@ -84,6 +89,7 @@ class FakeRunHost final : public RenameRunHost {
     QString CurrentPathLabel() const override { return label; }
     QStringList FileNames() const override { return files_.Entries(); }
     void RefreshFileList() override { files_.Refresh(); }
+    FolderHandle FileListFolder() const override { return files_.Handle(); }
     FolderList& WalkFolders() override { return walkList_; }
     RenameOptions Options() const override { return options; }
     UserHost& User() override { return user; }

@@ -275,5 +275,51 @@ TEST_F(RenameRunTest, ProgressCountsTheFilesOfEachFolder) {
     EXPECT_EQ(host.user.eventRounds, 3);
 }
 
+// The listed folder is moved away and a link to another folder with the same
+// names takes its place before the run: the run renames in the folder it
+// listed, and the other folder keeps its names.
+TEST_F(RenameRunTest, AFolderReplacedByALinkAfterListingIsNotTheOneRenamed) {
+    const QString listed = root_ + QStringLiteral("/work");
+    const QString other = root_ + QStringLiteral("/other");
+    for (const QString& folder : {listed, other}) {
+        MakeFile(folder + QStringLiteral("/a.txt"));
+        MakeFile(folder + QStringLiteral("/b.txt"));
+    }
+    FakeRunHost host(listed);
+    host.options = NumberingOptions(false);
+    ASSERT_TRUE(QDir().rename(listed, root_ + QStringLiteral("/moved")));
+    ASSERT_TRUE(QFile::link(other, listed));
+
+    RenameRun run(host, Message, mover_);
+    run.Run();
+    EXPECT_EQ(FilesBelow(other), QStringList({"a.txt", "b.txt"}));
+    EXPECT_EQ(FilesBelow(root_ + QStringLiteral("/moved")), QStringList({"n1.txt", "n2.txt"}));
+}
+
+// During a subfolder run one of the walked folders is swapped for another
+// folder with the same file names: that folder is left alone, and the files
+// of the impostor are not renamed.
+TEST_F(RenameRunTest, AFolderSwappedDuringTheRunIsLeftAlone) {
+    const QString tree = root_ + QStringLiteral("/t");
+    for (const char* name : {"a.txt", "A/x.txt", "B/y.txt"}) MakeFile(tree + '/' + name);
+    MakeFile(root_ + QStringLiteral("/impostor/y.txt"));
+
+    FakeRunHost host(tree);
+    host.options = NumberingOptions(true);
+    host.user.onEvents = [&](int round) {
+        if (round != 1) return;
+        QDir().rename(tree + QStringLiteral("/B"), root_ + QStringLiteral("/B.walked"));
+        QDir().rename(root_ + QStringLiteral("/impostor"), tree + QStringLiteral("/B"));
+    };
+    RenameRun run(host, Message, mover_);
+    const RunReport report = run.Run();
+
+    EXPECT_EQ(FilesBelow(tree), QStringList({"A/n1.txt", "B/y.txt", "n1.txt"}));
+    EXPECT_EQ(FilesBelow(root_ + QStringLiteral("/B.walked")), QStringList({"y.txt"}));
+    EXPECT_EQ(report.foldersReplaced, QStringList({tree + QStringLiteral("/B/")}));
+    EXPECT_EQ(report.failures, 1);
+    ExpectWindowGivenBack(host);
+}
+
 }  // namespace
 }  // namespace quillon

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <dirent.h>
+#include <sys/types.h>
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+namespace quillon {
+
+// Which folder a descriptor or a path leads to: the same pair means the
+// same folder, whatever path reached it (a bind mount, a link, a swap).
+struct FolderId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    friend bool operator==(const FolderId&, const FolderId&) = default;
+};
+
+// An opened folder. Listing and renaming through it act on the folder that
+// was opened, even when its path names another one later (the folder was
+// swapped, or replaced by a link). Copies share the descriptor, which is
+// closed with the last of them.
+class FolderHandle {
+  public:
+    FolderHandle() = default;
+
+    // Opens the folder a path names. A link at the end of the path is
+    // followed: the caller named it. Folders below are opened with OpenBelow.
+    static FolderHandle Open(const QString& path, int* error = nullptr);
+    // Opens the subfolder `name` of this folder, never through a link.
+    FolderHandle OpenBelow(const QString& name, const QString& path, int* error = nullptr) const;
+
+    bool IsOpen() const { return shared_ != nullptr; }
+    int Fd() const;
+    FolderId Id() const;
+    // The path it was opened by (for messages and for joining names).
+    const QString& Path() const { return path_; }
+
+  private:
+    struct Shared;
+    static FolderHandle Adopt(int fd, const QString& path, int* error);
+
+    std::shared_ptr<const Shared> shared_;
+    QString path_;
+};
+
+// Reads the entries of an opened folder ("." and ".." left out) from its
+// start, through a descriptor of its own, so the handle can be read again.
+class FolderReader {
+  public:
+    explicit FolderReader(const FolderHandle& folder);
+    ~FolderReader();
+    FolderReader(const FolderReader&) = delete;
+    FolderReader& operator=(const FolderReader&) = delete;
+
+    // The next entry, or nullptr at the end or on failure (see Error).
+    const struct dirent* Next();
+    // 0, or the errno of the open or of a failed read.
+    int Error() const { return error_; }
+
+  private:
+    DIR* dir_ = nullptr;
+    int error_ = 0;
+};
+
+}  // namespace quillon
