@@ -8,6 +8,10 @@ namespace quillon {
 // The program's icon, drawn at run time: a green sprout over a file tab.
 QIcon ProgramIcon();
 
+// The picture the About box shows in place of its description: the
+// program's sprout over a sheet, and below it a file taking its new name.
+QPixmap DrawAboutPicture(QSize size);
+
 // The decorative strip along the main window's left edge.
 QPixmap DrawSideStrip(QSize size);
 
