@@ -18,11 +18,15 @@
 #include "lang/unreadable_profiles.h"
 #include "platform/program_info.h"
 #include "textutil/path_functions.h"
+#include "ui/about_box.h"
 #include "ui/file_list.h"
 #include "ui/folder_list_box.h"
 #include "ui/format_run_window.h"
+#include "ui/help_text.h"
+#include "ui/mail_report.h"
 #include "ui/main_window.h"
 #include "ui/open_document.h"
+#include "ui/qt_translations.h"
 #include "ui/rename_run_window.h"
 
 namespace quillon {
@@ -89,6 +93,7 @@ MainForm::MainForm()
 }
 
 MainForm::~MainForm() {
+    delete about_.data();
     if (LoadedWindows().MainWindow() == &window_->Language()) {
         LoadedWindows().SetMainWindow(nullptr);
     }
@@ -118,6 +123,7 @@ void MainForm::Load() {
     ui.Label8->setText(ProgramFolder());
 
     ShowLanguageMenu(InitLanguageAndSettings());
+    UseQtTranslations(Language().curLanguage);
 
     const QString lastUsed =
         ReadIni(kSettingsSection, QStringLiteral("LastUsedPath"), IniFile(), ProgramFolder());
@@ -183,6 +189,7 @@ void MainForm::OnMnuLangsClick(int index) {
     if (pick.checkedEntry >= 0 && pick.checkedEntry < static_cast<int>(entries.size())) {
         entries[pick.checkedEntry]->setChecked(true);
     }
+    UseQtTranslations(Language().curLanguage);
     FillFormatList(pick.formatList);
 }
 
@@ -219,13 +226,23 @@ void MainForm::OnCombo5Click() {
     FormatRunWindow::Of(*window_).Combo5Click();
 }
 
-// The help text box goes here.
-void MainForm::OnMnuManualClick() {}
+void MainForm::OnMnuManualClick() {
+    window_->Ask(HelpTitle(), HelpText(), Buttons::Ok, Icon::Information);
+}
 
-// The About box opens here.
-void MainForm::OnMnuAboutClick() {}
+void MainForm::OnMnuAboutClick() {
+    if (about_) return;
+    window_->hide();
+    auto* about = new AboutBox(*window_);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    // OK is the only way back; the main window returns with it.
+    connect(about, &QDialog::finished, window_.get(), &QWidget::show);
+    about_ = about;
+    about->Load();
+}
 
-// The feedback mail starts here.
-void MainForm::OnMnuMailClick() {}
+void MainForm::OnMnuMailClick() {
+    OpenDocument(MailAddressText(GatherMailFacts()), *window_);
+}
 
 }  // namespace quillon

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
 #include "lang/language_choice.h"
+#include "ui/about_box.h"
 
 namespace quillon {
 
@@ -32,6 +34,8 @@ class MainForm : public QObject {
     ~MainForm() override;
 
     MainWindow& Window() { return *window_; }
+    // The About box while it is open, null otherwise.
+    AboutBox* About() const { return about_; }
 
     // The load sequence: lists, current-path label, languages, the last used
     // folder, showing the window, the patterns and the operation list; then
@@ -69,6 +73,7 @@ class MainForm : public QObject {
     void OnSessionEnding();
 
     std::unique_ptr<MainWindow> window_;
+    QPointer<AboutBox> about_;
     std::function<void()> endProgram_;
     bool closing_ = false;
 };

@@ -39,20 +39,6 @@ QString LanguageForLocale(quint32 lcid) {
     }
 }
 
-// The language folder's file of that name, found in any letter case (the
-// stored choice may differ in case from the file on a case-sensitive file
-// system); empty when there is none.
-QString FindInLanguageFolder(const QString& fileName) {
-    if (fileName.isEmpty()) return {};
-    const QString exact = LanguagePath() + fileName;
-    if (FileExists(exact)) return exact;
-    const QStringList names = QDir(LanguagePath()).entryList(QDir::Files);
-    for (const QString& name : names) {
-        if (name.compare(fileName, Qt::CaseInsensitive) == 0) return LanguagePath() + name;
-    }
-    return {};
-}
-
 void WriteSample(const QString& folder, SampleLanguage sample) {
     WriteTextFile(folder + SampleFileName(sample), SampleBytes(sample));
 }

@@ -1,5 +1,7 @@
 #include "lang/language_state.h"
 
+#include <QDir>
+
 #include "platform/data_folder.h"
 #include "textutil/path_functions.h"
 
@@ -27,8 +29,21 @@ bool LanguageFolderHasFiles() {
     return DirHasMatch(LanguagePath() + QStringLiteral("*.lng"));
 }
 
+QString FindInLanguageFolder(const QString& fileName) {
+    if (fileName.isEmpty()) return {};
+    const QString exact = LanguagePath() + fileName;
+    if (FileExists(exact)) return exact;
+    const QStringList names = QDir(LanguagePath()).entryList(QDir::Files);
+    for (const QString& name : names) {
+        if (name.compare(fileName, Qt::CaseInsensitive) == 0) return LanguagePath() + name;
+    }
+    return {};
+}
+
 QString CurrentLanguageFilePath() {
-    return LanguagePath() + Language().curLanguage + QStringLiteral(".lng");
+    const QString fileName = Language().curLanguage + QStringLiteral(".lng");
+    const QString found = FindInLanguageFolder(fileName);
+    return found.isEmpty() ? LanguagePath() + fileName : found;
 }
 
 QString AboutLanguageFilePath() {

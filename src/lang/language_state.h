@@ -38,8 +38,14 @@ QString LanguagePath();
 // The language folder holds at least one "*.lng" file.
 bool LanguageFolderHasFiles();
 
+// The language folder's file of that name, found in any letter case: a
+// translator's "French.lng" is the file of the language "french". Empty when
+// there is none.
+QString FindInLanguageFolder(const QString& fileName);
+
 // The file that messages and the tooltip switch read: the language folder,
-// the current language and ".lng".
+// the current language and ".lng", as the file is spelt on disk when one
+// exists in another letter case.
 QString CurrentLanguageFilePath();
 
 // The file the About box puts onto itself: the current language's, or

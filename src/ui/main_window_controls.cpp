@@ -1,14 +1,17 @@
 // The main window's controls, declared once each, in the window's own
 // order: widget, place and size in twips, caption, tooltip and defaults.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleFactory>
 
 #include "ui/drive_list.h"
 #include "ui/file_list.h"
@@ -47,6 +50,24 @@ QLineEdit* CentredTextBox(QWidget* parent) {
     box->setAlignment(Qt::AlignCenter);
     WhiteBackground(box);
     return box;
+}
+
+// Captioned frames draw their caption on the border line, as the window was
+// designed: the top row of controls sits just below the caption, which
+// frames that put the caption above the border would crowd.
+QStyle* CaptionOnBorderStyle() {
+    static QPointer<QStyle> style;
+    if (style.isNull()) {
+        style = QStyleFactory::create(QStringLiteral("Windows"));
+        if (style != nullptr) style->setParent(qApp);
+    }
+    return style;
+}
+
+QGroupBox* CaptionedFrame(const QString& caption, QWidget* parent) {
+    auto* frame = new QGroupBox(caption, parent);
+    if (QStyle* style = CaptionOnBorderStyle()) frame->setStyle(style);
+    return frame;
 }
 
 // A frame without border or caption: a container only.
@@ -135,7 +156,7 @@ void MainWindow::BuildControls() {
     ui_.List2->setVisible(false);
     onWindow("List2", ControlKind::Other, ui_.List2);
 
-    ui_.Frame17 = new QGroupBox(Utf8("特殊功能："), w);
+    ui_.Frame17 = CaptionedFrame(Utf8("特殊功能："), w);
     Place(ui_.Frame17, 480, 4320, 4452, 1020);
     onWindow("Frame17", ControlKind::Frame, ui_.Frame17);
     QWidget* f17 = ui_.Frame17;
@@ -159,7 +180,7 @@ void MainWindow::BuildControls() {
     ui_.CmdRenamer->setToolTip(Utf8("慎之！"));
     onWindow("CmdRenamer", ControlKind::CommandButton, ui_.CmdRenamer);
 
-    ui_.Frame14 = new QGroupBox(Utf8("准备改什么?"), w);
+    ui_.Frame14 = CaptionedFrame(Utf8("准备改什么?"), w);
     Place(ui_.Frame14, 5040, 0, 4092, 852);
     onWindow("Frame14", ControlKind::Frame, ui_.Frame14);
     QWidget* f14 = ui_.Frame14;
@@ -181,7 +202,7 @@ void MainWindow::BuildControls() {
     ui_.Check4->setToolTip(Utf8("备份原文件以便安全恢复原来的文件名"));
     inFrame("Check4", ControlKind::CheckBox, ui_.Check4);
 
-    ui_.Frame15 = new QGroupBox(Utf8("修改前缀"), w);
+    ui_.Frame15 = CaptionedFrame(Utf8("修改前缀"), w);
     Place(ui_.Frame15, 5040, 960, 4092, 1692);
     ui_.Frame15->setEnabled(false);
     onWindow("Frame15", ControlKind::Frame, ui_.Frame15);
@@ -226,7 +247,7 @@ void MainWindow::BuildControls() {
     Place(ui_.Label15, 240, 600, 1332, 252);
     inFrame("Label15", ControlKind::Label, ui_.Label15);
 
-    ui_.Frame16 = new QGroupBox(Utf8("修改后缀"), w);
+    ui_.Frame16 = CaptionedFrame(Utf8("修改后缀"), w);
     Place(ui_.Frame16, 5040, 2760, 4092, 1212);
     onWindow("Frame16", ControlKind::Frame, ui_.Frame16);
     QWidget* f16 = ui_.Frame16;

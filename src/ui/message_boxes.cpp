@@ -58,6 +58,8 @@ class DialogMessageBoxes : public MessageBoxes {
         QString shown = text;
         shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         QMessageBox box(ToStandard(icon), title, shown, ToStandard(buttons), parent);
+        // A message is text: a "<TITLE>" in it is shown, not taken for markup.
+        box.setTextFormat(Qt::PlainText);
         switch (box.exec()) {
             case QMessageBox::Ok:
                 return Answer::Ok;

@@ -9,7 +9,9 @@
 namespace quillon {
 
 QUrl DocumentUrl(const QString& target) {
-    const QUrl url(target, QUrl::StrictMode);
+    // Tolerant: a mail text holds spaces and Chinese characters as they are,
+    // and they are encoded here; "%0D%0A" and the like stay as written.
+    const QUrl url(target, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
     if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
                           scheme == QLatin1String("mailto") || scheme == QLatin1String("ftp") ||

@@ -58,6 +58,47 @@ QIcon ProgramIcon() {
     return icon;
 }
 
+QPixmap DrawAboutPicture(QSize size) {
+    QPixmap pixmap(size.expandedTo(QSize(24, 36)));
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(pixmap.width() / 64.0, pixmap.height() / 96.0);
+
+    QLinearGradient ground(0, 0, 0, 96);
+    ground.setColorAt(0, QColor(244, 250, 238));
+    ground.setColorAt(1, QColor(196, 228, 182));
+    painter.setPen(QPen(QColor(46, 139, 87), 1.5));
+    painter.setBrush(ground);
+    painter.drawRoundedRect(QRectF(1, 1, 62, 94), 7, 7);
+
+    painter.drawPixmap(QRectF(10, 6, 44, 44), DrawIcon(88), QRectF(0, 0, 88, 88));
+
+    // A sheet with an old name, an arrow, and the same sheet renamed.
+    auto sheet = [&](double left, const QColor& fill, const QColor& lines) {
+        QPainterPath path;
+        path.moveTo(left, 60);
+        path.lineTo(left + 12, 60);
+        path.lineTo(left + 17, 65);
+        path.lineTo(left + 17, 84);
+        path.lineTo(left, 84);
+        path.closeSubpath();
+        painter.setPen(QPen(QColor(60, 90, 60), 1));
+        painter.setBrush(fill);
+        painter.drawPath(path);
+        painter.setPen(QPen(lines, 1.6));
+        for (double y = 69; y <= 79; y += 5)
+            painter.drawLine(QPointF(left + 3, y), QPointF(left + 14, y));
+    };
+    sheet(6, QColor(250, 250, 240), QColor(150, 150, 150));
+    sheet(41, QColor(235, 248, 228), QColor(46, 139, 87));
+    painter.setPen(QPen(QColor(46, 139, 87), 2.2, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(26, 72), QPointF(37, 72));
+    painter.drawLine(QPointF(33, 68), QPointF(37, 72));
+    painter.drawLine(QPointF(33, 76), QPointF(37, 72));
+    return pixmap;
+}
+
 QPixmap DrawSideStrip(QSize size) {
     QPixmap pixmap(size.expandedTo(QSize(1, 1)));
     QPainter painter(&pixmap);

@@ -14,6 +14,8 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include "ui/caption_fit.h"
+
 namespace quillon {
 namespace {
 
@@ -45,8 +47,14 @@ class WidgetControl : public LanguageControl {
 
     void SetCaption(const QString& caption) override {
         const QString shown = ForDisplay(caption);
-        if (auto* label = As<QLabel>()) return label->setText(shown);
-        if (auto* button = As<QAbstractButton>()) return button->setText(shown);
+        if (auto* label = As<QLabel>()) {
+            label->setText(shown);
+            return WidenToFitCaption(label);
+        }
+        if (auto* button = As<QAbstractButton>()) {
+            button->setText(shown);
+            return WidenToFitCaption(button);
+        }
         if (auto* group = As<QGroupBox>()) return group->setTitle(shown);
         if (auto* menu = As<QMenu>()) return menu->setTitle(shown);
         if (auto* action = As<QAction>()) return action->setText(shown);
