@@ -161,14 +161,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 5: {
                 const QString vacating = (second & 0x20) ? other : QString();
                 const QString wanted = model.FirstFree(path, vacating);
+                // A free name that cannot be a file name (too long) may be
+                // answered with none.
+                const bool mayBeNone = !fuzz::IsSoundFileName(LastPart(wanted));
                 const QString found = index.FirstFree(path, vacating);
-                Check(found == wanted, "NameIndex::FirstFree differs from the model",
+                Check(found == wanted || (mayBeNone && found.isEmpty()),
+                      "NameIndex::FirstFree differs from the model",
                       path + QStringLiteral(" vacating ") + vacating + QStringLiteral(" gave ") +
                           found + QStringLiteral(", model ") + wanted);
                 const QString unique = UniqueFileName(path, [&](const QString& candidate) {
                     return candidate != vacating && model.Taken(candidate);
                 });
-                Check(unique == wanted, "UniqueFileName differs from the model",
+                Check(unique == wanted || (mayBeNone && unique.isEmpty()),
+                      "UniqueFileName differs from the model",
                       path + QStringLiteral(" gave ") + unique);
                 break;
             }
