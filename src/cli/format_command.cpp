@@ -45,7 +45,7 @@ QString UnescapedLine(const QString& root, const FormatFileOutcome& file) {
     const QString old = Relative(root, file.oldPath);
     if (file.wantedPath.isEmpty()) return old + QStringLiteral(": left alone");
     if (file.ok) return old + QStringLiteral(" -> ") + Relative(root, file.finalPath);
-    return old + QStringLiteral(" -> ") + Relative(root, file.wantedPath) +
+    return old + QStringLiteral(" -> ") + Relative(root, file.failedPath) +
            QStringLiteral(": failed: ") + file.error;
 }
 

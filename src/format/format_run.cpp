@@ -69,6 +69,9 @@ class FolderFormatter {
         const RenameResult renamed = mover_.MoveInto(outcome.oldPath, folder, *newName);
         outcome.ok = renamed.ok;
         outcome.finalPath = renamed.finalPath;
+        if (!renamed.ok)
+            outcome.failedPath =
+                renamed.failedPath.isEmpty() ? outcome.wantedPath : renamed.failedPath;
         outcome.error = renamed.error;
         Report(outcome);
         if (renamed.ok) {

@@ -26,6 +26,7 @@ struct FormatFileOutcome {
     QString oldPath;
     QString wantedPath;  // empty when the operation left the file alone
     QString finalPath;   // where the file went (a numbered variant after a clash)
+    QString failedPath;  // on failure: the name that was refused (maybe a numbered one)
     bool ok = false;
     QString error;
 };

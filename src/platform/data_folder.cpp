@@ -45,7 +45,7 @@ QString UserDataFolder() {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
     // The XDG base-directory rules say a relative value is to be ignored.
     if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = QDir::homePath() + "/.config";
-    return QDir::cleanPath(base + QLatin1Char('/') + ProgramBaseName());
+    return QDir::cleanPath(base + QLatin1Char('/') + ProductFolderName());
 }
 
 QString PinyinTableFileName() {
@@ -56,7 +56,7 @@ QString ReadOnlyDataFolder() {
     const QString program = ProgramFolder();
     if (QFileInfo(program + QLatin1Char('/') + PinyinTableFileName()).isFile()) return program;
     const QString shared =
-        QDir::cleanPath(program + QStringLiteral("/../share/") + ProgramBaseName());
+        QDir::cleanPath(program + QStringLiteral("/../share/") + ProductFolderName());
     if (QFileInfo(shared).isDir()) return shared;
     return program;
 }

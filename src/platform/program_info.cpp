@@ -41,6 +41,10 @@ QString ProgramBaseNameOf(const QString& executablePath) {
     return QFileInfo(executablePath).completeBaseName();
 }
 
+QString ProductFolderName() {
+    return QStringLiteral("quillon");
+}
+
 QString ProgramBaseName() {
     if (!ProgramBaseNameOverride().isEmpty()) return ProgramBaseNameOverride();
     const QString name = ProgramBaseNameOf(ProgramFilePath());

@@ -17,6 +17,12 @@ QString ProgramFilePath();
 // titled with the program's file name use this text.
 QString ProgramBaseName();
 
+// The name of the program's folders, whatever its executables are called:
+// "share/quillon" of an installed copy and the per-user "~/.config/quillon",
+// which the window program and quillon-cli share (settings, language files,
+// restore journals).
+QString ProductFolderName();
+
 // A file name without its folder and its last extension.
 QString ProgramBaseNameOf(const QString& executablePath);
 

@@ -156,6 +156,24 @@ TEST_F(DataFolderTest, LayoutDecidesWhereFilesAreReadAndWritten) {
     }
 }
 
+// The window program and quillon-cli, or a copy started under another name,
+// read the same shared files and keep their writable files in one per-user
+// folder; only the settings file is named after the executable.
+TEST_F(DataFolderTest, InstalledExecutablesShareTheProductFolders) {
+    ScratchFolder tree;
+    tree.MakeFolder("bin");
+    tree.MakeFolder("share/quillon");
+    tree.Write("share/quillon/VuDadoz.dat", "a a\r\n");
+    SetProgramFolderForTesting(tree.PathOf("bin"));
+    ProgramFolderWritable(true);
+    for (const char* name : {"quillon", "quillon-cli", "renamer"}) {
+        SetProgramBaseNameForTesting(QString::fromLatin1(name));
+        EXPECT_EQ(ReadOnlyDataFolder(), tree.PathOf("share/quillon")) << name;
+        EXPECT_EQ(WritableDataFolder(), home.PathOf(".config/quillon")) << name;
+    }
+    SetProgramBaseNameForTesting(QStringLiteral("quillon"));
+}
+
 TEST(FolderWritable, RealTestAcceptsATemporaryFolderAndRefusesMissingOnes) {
     ScratchFolder folder;
     EXPECT_TRUE(IsFolderWritable(folder.Path()));

@@ -105,6 +105,24 @@ TEST_F(FormatRun, FolderNameNumbersTheFilesThatClash) {
     EXPECT_TRUE(host_.shown.isEmpty());
 }
 
+// The second file's numbered name would pass 255 bytes: the failure names
+// that numbered name, the one the disk refused, not the name the operation
+// gave.
+TEST_F(FormatRun, AFailedNumberedNameIsTheOneReported) {
+    const QString folder = Folder(QString(251, QLatin1Char('n')));
+    Create(folder, QStringLiteral("a.txt"));
+    Create(folder, QStringLiteral("b.txt"));
+    QList<FormatFileOutcome> outcomes;
+    services_.onFile = [&](const FormatFileOutcome& file) { outcomes.append(file); };
+    const FormatRunResult result = Run(11, folder);
+    EXPECT_EQ(result.renamed, 1);
+    ASSERT_EQ(outcomes.size(), 2);
+    EXPECT_FALSE(outcomes[1].ok);
+    EXPECT_EQ(outcomes[1].wantedPath, folder + QLatin1Char('/') + QString(251, 'n') + ".txt");
+    EXPECT_EQ(outcomes[1].failedPath, folder + QLatin1Char('/') + QString(251, 'n') + "(1).txt");
+    EXPECT_EQ(Names(folder), (QStringList{QStringLiteral("b.txt"), QString(251, 'n') + ".txt"}));
+}
+
 TEST_F(FormatRun, FolderNameAtTheRootRenamesNothing) {
     FailingMover mover({});
     services_.mover = &mover;
