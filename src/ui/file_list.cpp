@@ -58,11 +58,12 @@ bool FileList::viewportEvent(QEvent* event) {
 }
 
 bool FileList::IsCut(const QModelIndex& index) const {
-    const QRect shown = visualRect(index);
-    // The text starts after the item's margin on both sides.
+    // Rows are all as wide as the first (uniform sizes), so what counts is
+    // where this name would end against the visible width.
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    return fontMetrics().horizontalAdvance(index.data().toString()) > shown.width() - 2 * margin ||
-           shown.right() > viewport()->width();
+    const int end = visualRect(index).left() + 2 * margin +
+                    fontMetrics().horizontalAdvance(index.data().toString());
+    return end > viewport()->width();
 }
 
 void FileList::Show() {

@@ -285,7 +285,6 @@ void PreviewListWindow::SetSide(Side side) {
 }
 
 void PreviewListWindow::Changed(Side side) {
-    if (!isVisible()) return;
     SetSide(side);
     Schedule();
 }
