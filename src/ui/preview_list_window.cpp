@@ -369,9 +369,11 @@ void PreviewListWindow::ShowSummary() {
         LblSummary->setText(texts_.walkFailed + QLatin1Char(' ') + plan->error);
     } else {
         const PlanSummary& s = plan->summary;
+        // Filled by hand: a translation may leave out any of the numbers.
         QString line = texts_.summary;
-        for (const int value : {s.files, s.renamed, s.numbered, s.unchanged, s.failing}) {
-            line = line.arg(value);
+        const int values[] = {s.files, s.renamed, s.numbered, s.unchanged, s.failing};
+        for (int i = 5; i >= 1; --i) {
+            line.replace(QLatin1Char('%') + QString::number(i), QString::number(values[i - 1]));
         }
         LblSummary->setText(line);
     }
