@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSessionManager>
 #include <QTimer>
 
@@ -27,6 +28,7 @@
 #include "ui/main_window.h"
 #include "ui/open_document.h"
 #include "ui/qt_translations.h"
+#include "ui/preview_list_window.h"
 #include "ui/rename_run_window.h"
 
 namespace quillon {
@@ -78,6 +80,9 @@ MainForm::MainForm()
     connect(&w, &MainWindow::CmdFormatNameClicked, this, &MainForm::OnCmdFormatNameClick);
     connect(w.Controls().Combo5, &QComboBox::activated, this, &MainForm::OnCombo5Click);
     FormatRunWindow::Of(w);  // the operation list's own key and focus handling
+    auto openPreview = [&w] { PreviewListWindow::Of(w).Open(); };
+    connect(w.Controls().mnuPreview, &QAction::triggered, this, openPreview);
+    connect(w.Controls().CmdPreview, &QPushButton::clicked, this, openPreview);
     WireMenus();
 
     LoadedWindows().SetMainWindow(&w.Language());

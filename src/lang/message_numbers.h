@@ -43,5 +43,17 @@ inline constexpr int kUnreadableProfiles = 126;        // start-up: files that c
 inline constexpr int kFilesPlacedInOutputFolder = 160;  // after a run from a read-only medium:
                                                         // %1 files, %2 the folder; open it?
 
+// The preview list: its note column and summary line.
+inline constexpr int kPreviewNumbered = 190;       // the name is taken: numbered
+inline constexpr int kPreviewUnchanged = 191;      // the name stays
+inline constexpr int kPreviewFailing = 192;        // the rename will fail, before the reason
+inline constexpr int kPreviewSummary = 193;        // %1 files ... %5 failing
+inline constexpr int kPreviewComputing = 194;      // shown while the list is computed
+inline constexpr int kPreviewNoPinyinTable = 195;  // left alone: the pinyin table is missing
+inline constexpr int kPreviewNoSpace = 196;        // left alone: no space in the name
+inline constexpr int kPreviewNoPageTitle = 197;    // left alone: the page has no title
+inline constexpr int kPreviewNoFolderName = 198;   // left alone: the folder has no name
+inline constexpr int kPreviewWalkFailed = 199;     // the subfolders cannot be read
+
 }  // namespace msg
 }  // namespace quillon

@@ -1,5 +1,9 @@
 #include "ui/file_list.h"
 
+#include <QHelpEvent>
+#include <QStyle>
+#include <QToolTip>
+
 namespace quillon {
 
 void FileNamesModel::SetNames(QStringList names) {
@@ -38,6 +42,28 @@ void FileList::SetPattern(const QString& pattern) {
 void FileList::Refresh() {
     filter_.Refresh();
     Show();
+}
+
+bool FileList::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QListView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QString name = index.isValid() ? index.data().toString() : QString();
+    if (!name.isEmpty() && IsCut(index)) {
+        QToolTip::showText(help->globalPos(), name, viewport(), visualRect(index));
+    } else {
+        QToolTip::hideText();
+    }
+    return true;
+}
+
+bool FileList::IsCut(const QModelIndex& index) const {
+    // Rows are all as wide as the first (uniform sizes), so what counts is
+    // where this name would end against the visible width.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int end = visualRect(index).left() + 2 * margin +
+                    fontMetrics().horizontalAdvance(index.data().toString());
+    return end > viewport()->width();
 }
 
 void FileList::Show() {

@@ -42,7 +42,13 @@ class FileList : public QListView {
     void Refresh();
 
     int Count() const { return filter_.Count(); }
+    // Whether the list shows the name in this row cut short.
+    bool IsCut(const QModelIndex& index) const;
     QString Entry(int position) const { return filter_.Entries().value(position); }
+
+  protected:
+    // A name cut off by the list's width shows whole in a tooltip.
+    bool viewportEvent(QEvent* event) override;
 
   private:
     void Show();

@@ -167,6 +167,7 @@ void MainWindow::OnDriveChosen(const QString& root) {
 
 void MainWindow::OnFolderChanged(const QString& path) {
     ui_.Label8->setText(path);
+    ui_.Label8->setToolTip(path);
     ui_.File3->SetFolder(path);
     ui_.Drive3->ShowFolder(path);
 }

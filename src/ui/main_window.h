@@ -62,10 +62,12 @@ struct MainControls {
     std::array<QRadioButton*, 3> Option3{};
     QLabel* Label12 = nullptr;
     QLineEdit* Text6 = nullptr;
+    QPushButton* CmdPreview = nullptr;  // opens the preview list
     QLabel* Image1 = nullptr;
     QLabel* Label16 = nullptr;
 
     QMenu* mnuFile = nullptr;
+    QAction* mnuPreview = nullptr;  // the preview list, F5
     QAction* mnuShowTip = nullptr;
     QAction* mnuExit = nullptr;
     QMenu* mnuSetup = nullptr;

@@ -14,6 +14,7 @@
 #include <QStyleFactory>
 
 #include "ui/drive_list.h"
+#include "ui/elided_path_label.h"
 #include "ui/file_list.h"
 #include "ui/folder_list_box.h"
 #include "ui/main_window.h"
@@ -133,13 +134,14 @@ void MainWindow::BuildControls() {
     ui_.Combo3 = new QComboBox(f1);
     ui_.Combo3->setEditable(true);
     ui_.Combo3->setInsertPolicy(QComboBox::NoInsert);
+    // What the user types is the pattern: no entry completes it.
+    ui_.Combo3->setCompleter(nullptr);
     Place(ui_.Combo3, 2280, 360, 2052, 300);
     WhiteBackground(ui_.Combo3);
     ui_.Combo3->setToolTip(Utf8("输入特定的组合可以只对您要求的文件类型改名，如: *.zip;*.exe"));
     inFrame("Combo3", ControlKind::ComboBox, ui_.Combo3);
 
-    ui_.Label8 = new QLabel(f1);
-    ui_.Label8->setWordWrap(true);
+    ui_.Label8 = new ElidedPathLabel(f1);
     ui_.Label8->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ui_.Label8->setMouseTracking(true);
     Place(ui_.Label8, 1080, 120, 3252, 252);
@@ -283,8 +285,14 @@ void MainWindow::BuildControls() {
         palette.setColor(QPalette::Text, Qt::blue);
         ui_.Text6->setPalette(palette);
     }
-    Place(ui_.Text6, 5400, 4200, 3612, 264);
+    Place(ui_.Text6, 5400, 4200, 2964, 264);
     onWindow("Text6", ControlKind::TextBox, ui_.Text6);
+
+    // Beside the sample: every file's new name, in the preview list.
+    ui_.CmdPreview = new QPushButton(Utf8("全部"), w);
+    Place(ui_.CmdPreview, 8412, 4184, 600, 296);
+    ui_.CmdPreview->setToolTip(Utf8("列出每个文件改名后的新名字"));
+    onWindow("CmdPreview", ControlKind::CommandButton, ui_.CmdPreview);
 
     ui_.Image1 = new QLabel(w);
     ui_.Image1->setScaledContents(true);

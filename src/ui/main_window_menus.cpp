@@ -1,6 +1,7 @@
 // The main window's menu tree. Entry names are the keys language files use.
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -52,6 +53,8 @@ void MainWindow::BuildMenus() {
     };
 
     ui_.mnuFile = menu("mnuFile", Utf8("   文件"));
+    ui_.mnuPreview = entry(ui_.mnuFile, "mnuPreview", Utf8("预览改名结果"));
+    ui_.mnuPreview->setShortcut(QKeySequence(Qt::Key_F5));
     ui_.mnuShowTip = entry(ui_.mnuFile, "mnuShowTip", Utf8("显示提示"));
     ui_.mnuShowTip->setCheckable(true);
     separator(ui_.mnuFile, "mnu8");

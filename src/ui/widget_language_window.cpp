@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -96,6 +97,7 @@ class WidgetControl : public LanguageControl {
     int ItemCount() const override {
         if (auto* tree = As<QTreeWidget>()) return tree->columnCount();
         if (auto* table = As<QTableWidget>()) return table->columnCount();
+        if (auto* view = As<QTableView>()) return view->model() ? view->model()->columnCount() : 0;
         if (auto* tabs = As<QTabWidget>()) return tabs->count();
         if (auto* bar = As<QTabBar>()) return bar->count();
         return 0;
@@ -107,6 +109,8 @@ class WidgetControl : public LanguageControl {
             const QTableWidgetItem* item = table->horizontalHeaderItem(position);
             return item != nullptr ? item->text() : QString();
         }
+        if (auto* view = As<QTableView>())
+            return view->model()->headerData(position, Qt::Horizontal).toString();
         if (auto* tabs = As<QTabWidget>()) return tabs->tabText(position);
         if (auto* bar = As<QTabBar>()) return bar->tabText(position);
         return {};
@@ -122,6 +126,10 @@ class WidgetControl : public LanguageControl {
             } else {
                 item->setText(text);
             }
+            return;
+        }
+        if (auto* view = As<QTableView>()) {
+            view->model()->setHeaderData(position, Qt::Horizontal, text);
             return;
         }
         if (auto* tabs = As<QTabWidget>()) return tabs->setTabText(position, text);

@@ -21,8 +21,9 @@ namespace quillon {
 // Widgets by kind: Label QLabel; OptionButton QRadioButton; CheckBox
 // QCheckBox; CommandButton QPushButton (any QAbstractButton); Menu QMenu or
 // QAction; Frame QGroupBox; TextBox QLineEdit, QTextEdit or QPlainTextEdit;
-// ComboBox QComboBox; ListView QTreeWidget or QTableWidget; TabStrip and
-// SSTab QTabWidget or QTabBar; Other anything. The object is watched, so a
+// ComboBox QComboBox; ListView QTreeWidget, QTableWidget, or a QTableView
+// whose model takes header data; TabStrip and SSTab QTabWidget or QTabBar;
+// Other anything. The object is watched, so a
 // control destroyed before the window is skipped.
 //
 // The window adds itself to LoadedWindows() on construction and removes

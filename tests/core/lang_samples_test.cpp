@@ -139,7 +139,8 @@ TEST(Samples, SectionsAndKeysComeInTheTranslatorsOrder) {
         if (sections.isEmpty() || sections.last() != entry.section) sections << entry.section;
     }
     EXPECT_EQ(sections,
-              QStringList({"Info", "Font", "frmMain", "frmAbout", "Message", "ToolTipText"}));
+              QStringList({"Info", "Font", "frmMain", "frmAbout", "frmPreview", "Message",
+                           "ToolTipText"}));
 
     QStringList mainKeys;
     int lastMessage = -1;
@@ -155,11 +156,11 @@ TEST(Samples, SectionsAndKeysComeInTheTranslatorsOrder) {
             EXPECT_TRUE(entry.key.endsWith(QLatin1String(".ToolTipText")));
         }
     }
-    ASSERT_EQ(mainKeys.size(), 48);
+    ASSERT_EQ(mainKeys.size(), 50);
     EXPECT_EQ(mainKeys.first(), QStringLiteral("frmMain.Caption"));
     EXPECT_EQ(mainKeys[3], QStringLiteral("Combo5.Text"));
-    EXPECT_EQ(mainKeys[36], QStringLiteral("mnuProduct(0).Caption"));
-    EXPECT_EQ(mainKeys[44], QStringLiteral("mnuProduct(8).Caption"));
+    EXPECT_EQ(mainKeys[38], QStringLiteral("mnuProduct(0).Caption"));
+    EXPECT_EQ(mainKeys[46], QStringLiteral("mnuProduct(8).Caption"));
     EXPECT_EQ(mainKeys.last(), QStringLiteral("mnuShowTip.caption"));
 }
 

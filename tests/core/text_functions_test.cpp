@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/event_pump.h"
 
 namespace quillon {
@@ -44,6 +46,15 @@ TEST(ReplaceAll, LetsTheWindowRepaintAfterEveryReplacement) {
     ReplaceAll("a.b.c.d", ".", "_", true);
     SetEventPump({});
     EXPECT_EQ(pumps, 3);
+}
+
+TEST(ReplaceAll, LeavesTheWindowAloneFromAnotherThread) {
+    int pumps = 0;
+    SetEventPump([&] { ++pumps; });
+    std::thread worker([] { ReplaceAll("a.b.c.d", ".", "_", true); });
+    worker.join();
+    SetEventPump({});
+    EXPECT_EQ(pumps, 0);
 }
 
 TEST(StrReverse, ReversesTheCharacters) {
