@@ -23,6 +23,7 @@
 #include "ui/main_window.h"
 #include "ui/open_document.h"
 #include "ui/rename_run_window.h"
+#include "ui/restore_names_window.h"
 
 namespace quillon {
 
@@ -72,7 +73,8 @@ MainForm::MainForm()
     connect(&w, &MainWindow::CmdRenamerClicked, this, &MainForm::OnCmdRenamerClick);
     connect(&w, &MainWindow::CmdFormatNameClicked, this, &MainForm::OnCmdFormatNameClick);
     connect(w.Controls().Combo5, &QComboBox::activated, this, &MainForm::OnCombo5Click);
-    FormatRunWindow::Of(w);  // the operation list's own key and focus handling
+    FormatRunWindow::Of(w);     // the operation list's own key and focus handling
+    RestoreNamesWindow::Of(w);  // the backup box and the restore entry
     WireMenus();
 
     LoadedWindows().SetMainWindow(&w.Language());
@@ -130,6 +132,9 @@ void MainForm::Load() {
     ui.Combo3->setEditText(StartPatterns().front());
 
     FillFormatList(FormatListEntries());
+
+    // Asked once the window shows: a run that did not end.
+    RestoreNamesWindow::Of(w).Load();
 }
 
 bool MainForm::QueryClose() {

@@ -8,6 +8,7 @@
 #include "rename/cd_output.h"
 #include "rename/file_mover.h"
 #include "rename/folder_list.h"
+#include "rename/rename_files.h"
 #include "rename/rename_options.h"
 
 namespace quillon {
@@ -78,6 +79,11 @@ class RenameRun {
     const QString& StartFolder() const { return startFolder_; }
     const QString& OutputRoot() const { return outputRoot_; }
 
+    // Told of every file of a run as soon as it is done (the run's journal).
+    void SetFileObserver(std::function<void(const FileOutcome&)> observer) {
+        observer_ = std::move(observer);
+    }
+
   private:
     RunReport Work();
     void RenameFolder(const QString& folder, const QString& target, const RenameOptions& options,
@@ -90,6 +96,7 @@ class RenameRun {
     FileMover& mover_;
     QString startFolder_;
     QString outputRoot_;
+    std::function<void(const FileOutcome&)> observer_;
 };
 
 }  // namespace quillon

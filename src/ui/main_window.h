@@ -66,6 +66,7 @@ struct MainControls {
     QLabel* Label16 = nullptr;
 
     QMenu* mnuFile = nullptr;
+    QAction* mnuRestore = nullptr;
     QAction* mnuShowTip = nullptr;
     QAction* mnuExit = nullptr;
     QMenu* mnuSetup = nullptr;

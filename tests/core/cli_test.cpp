@@ -38,6 +38,7 @@ CliRun RunCli(const QStringList& arguments) {
 
     const pid_t child = fork();
     if (child == 0) {
+        alarm(60);  // a program that hangs ends with SIGALRM and fails the test
         dup2(open(outPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
         dup2(open(errPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
         execv(argv[0], argv.data());
@@ -50,6 +51,12 @@ CliRun RunCli(const QStringList& arguments) {
     run.out = QString::fromUtf8(capture.Read("out"));
     run.err = QString::fromUtf8(capture.Read("err"));
     return run;
+}
+
+// Acting, not previewing, with the journals in a folder of this test program.
+QStringList Apply() {
+    static testing::TempTree journals;
+    return {"--apply", "--journal-folder", journals.Path()};
 }
 
 QStringList OptionArguments(const testing::CompositionCase& c) {
@@ -74,7 +81,14 @@ TEST_P(CliCompositionTest, RenamesRealFilesByTheRules) {
     testing::TempTree tree;
     for (const QString& name : testing::CompanionNames()) tree.Write(name, name.toUtf8());
     tree.Write(QString::fromUtf8(c.oldName), "the file");
-    const CliRun run = RunCli(OptionArguments(c) << tree.Path());
+    const CliRun run = RunCli(OptionArguments(c) + Apply() << tree.Path());
+    if (!*c.newPrefix && !*c.newSuffix && !*c.increment && !c.noCounter) {
+        // Nothing that a user would ask for: the command line refuses.
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.contains("nothing to change")) << run.err;
+        EXPECT_TRUE(tree.Has(QString::fromUtf8(c.oldName)));
+        return;
+    }
     EXPECT_EQ(run.status, 0) << run.err;
     const QString line = QString::fromUtf8(c.oldName) + " -> " + QString::fromUtf8(c.expected);
     EXPECT_TRUE(run.lines().contains(line)) << run.out;
@@ -86,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, CliCompositionTest,
                          ::testing::ValuesIn(testing::kCompositionCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST(Cli, DryRunPrintsTheSameLinesAndChangesNothing) {
+TEST(Cli, PreviewAndDryRunPrintTheSameLinesAndChangeNothing) {
     testing::TempTree tree;
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "trip.jpg", "trip(2).jpg"}) {
         tree.Write(name, name);
@@ -99,8 +113,12 @@ TEST(Cli, DryRunPrintsTheSameLinesAndChangesNothing) {
     const QStringList before = tree.Names();
     const CliRun dry = RunCli(QStringList{"--dry-run"} + arguments);
     EXPECT_EQ(tree.Names(), before);
-    const CliRun real = RunCli(arguments);
+    const CliRun preview = RunCli(arguments);
+    EXPECT_EQ(tree.Names(), before);
+    const CliRun real = RunCli(Apply() + arguments);
     EXPECT_EQ(dry.status, 0);
+    EXPECT_EQ(preview.out, real.out);
+    EXPECT_TRUE(preview.err.contains("--apply")) << preview.err;
     EXPECT_EQ(real.status, 0);
     EXPECT_EQ(dry.out, real.out);
     EXPECT_EQ(real.lines(), QStringList({"a.jpg -> trip(1).jpg", "b.jpg -> trip(3).jpg",
@@ -116,7 +134,7 @@ TEST(Cli, NeverOverwritesAFileOutsideThePattern) {
     tree.Write("b.dat", "b");
     const CliRun run = RunCli({"--pattern", "*.dat", "--what", "whole", "--prefix-mode", "replace",
                                "--suffix-mode", "replace", "--new-prefix", "keep", "--new-suffix",
-                               "txt", "--no-counter", tree.Path()});
+                               "txt", "--no-counter", "--apply", "--no-journal", tree.Path()});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(tree.Names(), QStringList({"keep(1).txt", "keep(2).txt", "keep.txt"}));
     EXPECT_EQ(tree.Read("keep.txt"), "kept");
@@ -127,8 +145,10 @@ TEST(Cli, CountersRestartInEveryFolder) {
     for (int i = 0; i < 10; ++i) tree.Write(QStringLiteral("f%1.txt").arg(i));
     tree.MakeFolder("sub");
     tree.Write("sub/g.txt");
-    const CliRun run = RunCli({"--what", "prefix", "--prefix-mode", "replace", "--new-prefix", "n",
-                               "--increment", "1", "--subfolders", tree.Path()});
+    const CliRun run =
+        RunCli(QStringList{"--what", "prefix", "--prefix-mode", "replace", "--new-prefix", "n",
+                           "--increment", "1", "--subfolders", tree.Path()} +
+               Apply());
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(tree.Has("n01.txt"));
     EXPECT_TRUE(tree.Has("n10.txt"));
@@ -142,8 +162,10 @@ TEST(Cli, StopOnErrorStopsTheCurrentFolderOnly) {
     tree.MakeFolder("sub");
     tree.Write("sub/c.txt");
     tree.Write("sub/d.txt");
-    const CliRun run = RunCli({"--what", "prefix", "--prefix-mode", "replace", "--new-prefix", "x/",
-                               "--on-error", "stop", "--subfolders", tree.Path()});
+    const CliRun run =
+        RunCli(QStringList{"--what", "prefix", "--prefix-mode", "replace", "--new-prefix", "x/",
+                           "--on-error", "stop", "--subfolders", tree.Path()} +
+               Apply());
     EXPECT_EQ(run.status, 1);
     const QStringList lines = run.lines();
     ASSERT_EQ(lines.size(), 2) << run.out;
@@ -166,9 +188,13 @@ TEST(Cli, BadArgumentsAndRefusedFoldersExitWithTwo) {
         {{tree.Path("missing")}, "missing"},
         {{"/etc"}, "/etc"},
         {{"/usr/bin/"}, "/usr/bin"},
+        {{"--apply", "--dry-run", tree.Path()}, "--dry-run"},
+        {{"--undo", "--journals"}, "--journals"},
+        {{"--journals", tree.Path()}, "takes no FOLDER"},
     };
     for (const Row& row : rows) {
-        const CliRun run = RunCli(row.arguments);
+        // A change to make, so that the row fails for its own reason.
+        const CliRun run = RunCli(QStringList{"--new-prefix", "x"} + row.arguments);
         EXPECT_EQ(run.status, 2) << row.arguments.join(' ');
         EXPECT_TRUE(run.err.contains(row.named)) << run.err;
         EXPECT_TRUE(run.out.isEmpty());
@@ -180,7 +206,8 @@ TEST(Cli, HelpDescribesEveryOption) {
     EXPECT_EQ(run.status, 0);
     for (const char* option :
          {"--pattern", "--what", "--prefix-mode", "--suffix-mode", "--new-prefix", "--new-suffix",
-          "--increment", "--no-counter", "--subfolders", "--on-error", "--dry-run", "--help"}) {
+          "--increment", "--no-counter", "--subfolders", "--on-error", "--dry-run", "--help",
+          "--apply", "--undo", "--journals", "--no-journal", "--journal-folder"}) {
         EXPECT_TRUE(run.out.contains(option)) << option;
     }
 }
