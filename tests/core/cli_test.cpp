@@ -201,6 +201,87 @@ TEST(Cli, BadArgumentsAndRefusedFoldersExitWithTwo) {
     }
 }
 
+// The promise of the command line: a plan first, then the run, then the way back.
+TEST(Cli, PreviewApplyAndUndoOfASubfolderRun) {
+    testing::TempTree tree;
+    testing::TempTree journals;
+    for (const char* name : {"a.txt", "b.txt", "sub/a.txt", "sub/deeper/c.txt"}) {
+        tree.MakeFolder(QFileInfo(tree.Path(name)).path().mid(tree.Path().size() + 1));
+        tree.Write(name, name);
+    }
+    auto names = [&] {
+        QStringList all;
+        for (const QString& folder :
+             {QString(), QStringLiteral("sub"), QStringLiteral("sub/deeper")})
+            for (const QString& name : tree.Names(folder)) all << folder + '/' + name;
+        return all;
+    };
+    const QStringList before = names();
+    const QStringList run{
+        "--new-prefix",  "x",        "--what", "prefix", "--subfolders", "--journal-folder",
+        journals.Path(), tree.Path()};
+
+    const CliRun preview = RunCli(run);
+    EXPECT_EQ(preview.status, 0);
+    EXPECT_TRUE(preview.lines().contains("sub/deeper/c.txt -> sub/deeper/xc.txt")) << preview.out;
+    EXPECT_EQ(names(), before);
+    EXPECT_TRUE(journals.Names().isEmpty());
+
+    const CliRun applied = RunCli(QStringList{"--apply"} + run);
+    EXPECT_EQ(applied.status, 0) << applied.err;
+    EXPECT_EQ(applied.out, preview.out);
+    EXPECT_TRUE(tree.Has("sub/deeper/xc.txt"));
+
+    const QStringList journal{"--journal-folder", journals.Path()};
+    const CliRun listed = RunCli(QStringList{"--journals"} + journal);
+    ASSERT_EQ(listed.lines().size(), 1) << listed.out;
+    EXPECT_TRUE(listed.out.contains("4 files")) << listed.out;
+    EXPECT_TRUE(listed.out.contains(tree.Path())) << listed.out;
+
+    const CliRun plan = RunCli(QStringList{"--undo"} + journal);
+    EXPECT_EQ(plan.status, 0);
+    EXPECT_EQ(plan.lines().first(), "sub/deeper/xc.txt -> sub/deeper/c.txt") << plan.out;
+    EXPECT_EQ(plan.lines().size(), 4);
+    EXPECT_TRUE(tree.Has("sub/deeper/xc.txt"));
+
+    const CliRun undone = RunCli(QStringList{"--undo", "--apply"} + journal);
+    EXPECT_EQ(undone.status, 0) << undone.err;
+    EXPECT_EQ(undone.out, plan.out);
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(tree.Read("sub/a.txt"), "sub/a.txt");
+
+    const CliRun again = RunCli(QStringList{"--undo", "--apply"} + journal);
+    EXPECT_EQ(again.status, 2);
+    EXPECT_TRUE(RunCli(QStringList{"--journals"} + journal).out.contains("restored"));
+}
+
+TEST(Cli, UndoListsWhatItLeavesAloneAndExitsWithOne) {
+    testing::TempTree tree;
+    testing::TempTree journals;
+    tree.Write("a.txt", "a");
+    tree.Write("b.txt", "b");
+    const QStringList journal{"--journal-folder", journals.Path()};
+    ASSERT_EQ(RunCli(QStringList{"--new-suffix", "old", "--apply", tree.Path()} + journal).status,
+              0);
+    tree.Write("a.txt", "taken meanwhile");
+    const CliRun undone = RunCli(QStringList{"--undo", "--apply"} + journal);
+    EXPECT_EQ(undone.status, 1);
+    EXPECT_EQ(undone.lines(),
+              QStringList(
+                  {"b.txt.old -> b.txt", "a.txt.old -> a.txt: left alone: the old name is taken"}));
+    EXPECT_EQ(tree.Read("a.txt"), "taken meanwhile");
+    EXPECT_EQ(tree.Read("a.txt.old"), "a");
+}
+
+TEST(Cli, NothingToChangeChangesNothing) {
+    testing::TempTree tree;
+    tree.Write("a.txt");
+    const CliRun run = RunCli({"--apply", tree.Path()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains("nothing to change")) << run.err;
+    EXPECT_EQ(tree.Names(), QStringList({"a.txt"}));
+}
+
 TEST(Cli, HelpDescribesEveryOption) {
     const CliRun run = RunCli({"--help"});
     EXPECT_EQ(run.status, 0);
