@@ -1,6 +1,8 @@
 #include "rename/run_journal.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QFile>
@@ -45,7 +47,22 @@ RunJournal::RunJournal(const JournalStore& store, journal::Header header, bool k
     if (!writer_ && error_.isEmpty()) error_ = QStringLiteral("cannot write the journal");
 }
 
-RunJournal::~RunJournal() = default;
+RunJournal::~RunJournal() {
+    if (targetFolderFd_ >= 0) ::close(targetFolderFd_);
+}
+
+int RunJournal::LookAt(const QByteArray& path, struct stat* info) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0) return ::lstat(path.constData(), info);
+    const QByteArray folder = path.left(slash + 1);
+    if (folder != targetFolder_) {
+        if (targetFolderFd_ >= 0) ::close(targetFolderFd_);
+        targetFolderFd_ = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        targetFolder_ = folder;
+    }
+    if (targetFolderFd_ < 0) return ::lstat(path.constData(), info);
+    return ::fstatat(targetFolderFd_, path.constData() + slash + 1, info, AT_SYMLINK_NOFOLLOW);
+}
 
 bool RunJournal::Ok() const {
     return writer_ != nullptr && writer_->Error().isEmpty();
@@ -73,7 +90,7 @@ void RunJournal::Record(const QString& oldPath, const QString& finalPath) {
     move_.copy = false;
     move_.sourceSize = 0;
     struct stat info {};
-    if (::lstat(move_.newPath.constData(), &info) == 0) {
+    if (LookAt(move_.newPath, &info) == 0) {
         move_.device = info.st_dev;
         move_.inode = info.st_ino;
         // Only a move to another file system can leave its original behind

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <QString>
@@ -42,6 +43,10 @@ class RunJournal {
 
   private:
     dev_t FolderDevice(const QByteArray& path);
+    // The file just moved to `path`, looked up from its open folder: a run
+    // moves file after file into one folder, and a lookup of one name there
+    // costs a fraction of a walk along the whole path.
+    int LookAt(const QByteArray& path, struct stat* info);
 
     const JournalStore& store_;
     bool keep_;
@@ -51,6 +56,8 @@ class RunJournal {
     journal::Move move_;
     QByteArray lastFolder_;
     dev_t lastFolderDevice_ = 0;
+    QByteArray targetFolder_;
+    int targetFolderFd_ = -1;
 };
 
 }  // namespace quillon
