@@ -39,9 +39,15 @@ keep() {  # keep NAME "WALL CPU PEAK": the best times, the last peak
   PEAK[$1]=$peak
 }
 
-cli() {  # quillon-cli on the folder with the given options, output discarded
-  "$BIN/bench_measure" sh -c '"$0" "$@" >/dev/null' "$BIN/quillon-cli" \
-    --what prefix --prefix-mode replace --new-prefix photo "$@" "$FOLDER"
+JOURNALS="$WORK/journal"
+cli() {  # quillon-cli --apply on the folder with the given options, output discarded
+  "$BIN/bench_measure" sh -c '"$0" "$@" >/dev/null' "$BIN/quillon-cli" --apply \
+    --journal-folder "$JOURNALS" --what prefix --prefix-mode replace --new-prefix photo \
+    "$@" "$FOLDER"
+}
+undo() {  # quillon-cli --undo --apply of the newest journal, output discarded
+  "$BIN/bench_measure" sh -c '"$0" "$@" >/dev/null' "$BIN/quillon-cli" --undo --apply \
+    --journal-folder "$JOURNALS"
 }
 
 for round in $(seq "$ROUNDS"); do
@@ -51,6 +57,13 @@ for round in $(seq "$ROUNDS"); do
   fresh "$COUNT"
   keep cli "$(cli --increment 1)"
   test -e "$FOLDER/photo000001.txt" && test -e "$FOLDER/photo$(printf %06d "$COUNT").txt"
+  sync
+  keep undo "$(undo)"
+  test -e "$FOLDER/file_000001.txt" && test -e "$FOLDER/file_$(printf %06d "$COUNT").txt"
+
+  fresh "$COUNT"
+  keep nojournal "$(cli --increment 1 --no-journal)"
+  test -e "$FOLDER/photo000001.txt"
 
   if [ -n "$PERL_RENAME" ]; then
     fresh "$COUNT"
@@ -79,9 +92,14 @@ ratio() {  # ratio LABEL NUMERATOR DENOMINATOR
 echo "$COUNT empty files, prefix replaced with a counter; best of $ROUNDS rounds"
 echo "  on $(stat -f -c %T "$WORK") at $WORK, $(nproc) processors, load $(cut -d' ' -f1-3 /proc/loadavg)"
 line "plain renameat2 loop" loop "$COUNT"
-line "quillon-cli" cli "$COUNT"
+line "quillon-cli --apply" cli "$COUNT"
+line "quillon-cli --apply --no-journal" nojournal "$COUNT"
+line "quillon-cli --undo --apply" undo "$COUNT"
 [ -n "$PERL_RENAME" ] && line "rename (Perl)" perl "$COUNT"
 ratio "quillon-cli files/s against the plain loop" loop cli
+ratio "without journal files/s against the plain loop" loop nojournal
+ratio "time with journal against without" cli nojournal
+ratio "restore files/s against the plain loop" loop undo
 [ -n "$PERL_RENAME" ] && ratio "quillon-cli files/s against rename (Perl)" perl cli
 echo "  quillon-cli peak memory: ${PEAK[cli]} kB"
 echo "$CLASH_COUNT empty files to one name (numbered) against distinct names"

@@ -30,6 +30,7 @@
 #include "ui/qt_translations.h"
 #include "ui/preview_list_window.h"
 #include "ui/rename_run_window.h"
+#include "ui/restore_names_window.h"
 
 namespace quillon {
 
@@ -79,7 +80,8 @@ MainForm::MainForm()
     connect(&w, &MainWindow::CmdRenamerClicked, this, &MainForm::OnCmdRenamerClick);
     connect(&w, &MainWindow::CmdFormatNameClicked, this, &MainForm::OnCmdFormatNameClick);
     connect(w.Controls().Combo5, &QComboBox::activated, this, &MainForm::OnCombo5Click);
-    FormatRunWindow::Of(w);  // the operation list's own key and focus handling
+    FormatRunWindow::Of(w);     // the operation list's own key and focus handling
+    RestoreNamesWindow::Of(w);  // the backup box and the restore entry
     auto openPreview = [&w] { PreviewListWindow::Of(w).Open(); };
     connect(w.Controls().mnuPreview, &QAction::triggered, this, openPreview);
     connect(w.Controls().CmdPreview, &QPushButton::clicked, this, openPreview);
@@ -149,6 +151,9 @@ void MainForm::Load() {
     if (!unreadable.isEmpty()) {
         w.Tell(ApplicationTitle(), UnreadableProfilesNotice(unreadable), Icon::Exclamation);
     }
+
+    // Asked once the window shows: a run that did not end.
+    RestoreNamesWindow::Of(w).Load();
 }
 
 bool MainForm::QueryClose() {

@@ -37,11 +37,13 @@ constexpr Named<SuffixMode> kSuffixModes[] = {
     {"replace", SuffixMode::Replace}, {"before", SuffixMode::Before}, {"after", SuffixMode::After}};
 constexpr Named<OnError> kOnError[] = {{"continue", OnError::Continue}, {"stop", OnError::Stop}};
 
-const QStringList kValueOptions = {QStringLiteral("--pattern"),     QStringLiteral("--what"),
-                                   QStringLiteral("--prefix-mode"), QStringLiteral("--suffix-mode"),
-                                   QStringLiteral("--new-prefix"),  QStringLiteral("--new-suffix"),
-                                   QStringLiteral("--increment"),   QStringLiteral("--on-error"),
-                                   QStringLiteral("--format"),      QStringLiteral("--output")};
+const QStringList kValueOptions = {
+    QStringLiteral("--pattern"),     QStringLiteral("--what"),
+    QStringLiteral("--prefix-mode"), QStringLiteral("--suffix-mode"),
+    QStringLiteral("--new-prefix"),  QStringLiteral("--new-suffix"),
+    QStringLiteral("--increment"),   QStringLiteral("--on-error"),
+    QStringLiteral("--format"),      QStringLiteral("--journal-folder"),
+    QStringLiteral("--output")};
 
 template <typename Choice, size_t N>
 QString SetChoice(Choice* target, const Named<Choice> (&choices)[N], const QString& option,
@@ -76,6 +78,8 @@ QString Apply(CliOptions& options, const QString& option, const QString& value) 
     } else if (option == QLatin1String("--output")) {
         if (value.isEmpty()) return QStringLiteral("--output: DIR is empty");
         options.output = value;
+    } else if (option == QLatin1String("--journal-folder")) {
+        options.journalFolder = value;
     } else if (option == QLatin1String("--format")) {
         bool number = false;
         options.format = value.toInt(&number);
@@ -88,6 +92,12 @@ QString Apply(CliOptions& options, const QString& option, const QString& value) 
 }
 
 }  // namespace
+
+bool NothingToChange(const CliOptions& options) {
+    const RenameOptions& rename = options.rename;
+    return options.format < 0 && rename.newPrefix.isEmpty() && rename.newSuffix.isEmpty() &&
+           rename.incrementText.isEmpty() && !rename.noCounter;
+}
 
 ParsedArguments ParseArguments(const QStringList& arguments) {
     ParsedArguments parsed;
@@ -114,6 +124,15 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
             name = argument.left(equals);
             value = argument.mid(equals + 1);
         }
+        if (name == QLatin1String("--undo")) {
+            options.undo = true;
+            // The journal is optional: the next argument, when it is no option.
+            if (!value && i + 1 < arguments.size() &&
+                !arguments[i + 1].startsWith(QLatin1Char('-')))
+                value = arguments[++i];
+            if (value) options.undoJournal = *value;
+            continue;
+        }
         if (kValueOptions.contains(name)) {
             if (!value) {
                 if (i + 1 >= arguments.size()) {
@@ -138,6 +157,12 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
             options.dryRun = true;
         } else if (name == QLatin1String("--hidden-folders")) {
             options.hiddenFolders = true;
+        } else if (name == QLatin1String("--apply")) {
+            options.apply = true;
+        } else if (name == QLatin1String("--no-journal")) {
+            options.noJournal = true;
+        } else if (name == QLatin1String("--journals")) {
+            options.listJournals = true;
         } else if (name == QLatin1String("--help")) {
             options.help = true;
         } else {
@@ -146,6 +171,21 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
         }
     }
     if (options.help) return parsed;
+    if (options.apply && options.dryRun) {
+        parsed.error = QStringLiteral("--apply and --dry-run contradict each other");
+        return parsed;
+    }
+    if (options.undo || options.listJournals) {
+        if (options.undo && options.listJournals) {
+            parsed.error = QStringLiteral("--undo and --journals go one at a time");
+        } else if (!folders.isEmpty()) {
+            parsed.error =
+                QStringLiteral("%1 takes no FOLDER, got \"%2\"")
+                    .arg(options.undo ? QStringLiteral("--undo") : QStringLiteral("--journals"),
+                         folders.join("\", \""));
+        }
+        return parsed;
+    }
     if (folders.isEmpty()) {
         parsed.error = QStringLiteral("no FOLDER given");
     } else if (folders.size() > 1) {
@@ -155,13 +195,21 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
     } else {
         options.folder = folders.first();
     }
+    if (parsed.error.isEmpty() && NothingToChange(options)) {
+        parsed.error = QStringLiteral(
+            "nothing to change: give --new-prefix, --new-suffix, --increment, --no-counter "
+            "or --format");
+    }
     return parsed;
 }
 
 QString HelpText() {
     return QStringLiteral(
         "Usage: quillon-cli [OPTION]... FOLDER\n"
+        "       quillon-cli --undo [JOURNAL] [--apply] [--journal-folder DIR]\n"
+        "       quillon-cli --journals [--journal-folder DIR]\n"
         "Renames the files of FOLDER that match a pattern, by the rules of the Quillon window.\n"
+        "Shows what it would do and changes nothing unless --apply is given.\n"
         "A name that is taken is never overwritten: the file gets the first free\n"
         "numbered variant, \"name(1).ext\", \"name(2).ext\" and so on.\n"
         "\n"
@@ -198,22 +246,37 @@ QString HelpText() {
         "                     (takes \"*.htm\" files), 11 the folder's name; 7 to 11 lower\n"
         "                     the tail's case. Goes with --pattern, --subfolders,\n"
         "                     --hidden-folders, --on-error (where stop ends the whole\n"
-        "                     run) and --dry-run\n"
+        "                     run), --apply and the journal options\n"
         "  --output DIR       put the renamed files into a mirror of FOLDER's tree below\n"
         "                     DIR: the files of FOLDER go into DIR/NAME, NAME being\n"
         "                     FOLDER's own name, those of FOLDER/sub into DIR/NAME/sub;\n"
         "                     missing folders are made. Needed for a FOLDER on a\n"
         "                     read-only medium (a disc, a read-only mount), whose files\n"
         "                     stay where they are\n"
-        "  --dry-run          print what would be done and change nothing\n"
+        "  --apply            rename (or, with --undo, restore); without it nothing is\n"
+        "                     changed and the lines show what would be done\n"
+        "  --dry-run          show what would be done and change nothing (the default)\n"
+        "  --no-journal       write no journal: the run cannot be taken back\n"
+        "  --journal-folder DIR  where journals are kept (default: journal/ in the\n"
+        "                     program's data folder)\n"
+        "  --undo [JOURNAL]   restore the names of a run recorded in JOURNAL (a path, or a\n"
+        "                     name from --journals; default the newest journal not yet\n"
+        "                     restored), newest rename first: prints \"NEW -> OLD\" per\n"
+        "                     file. A file goes back only when it is still the file the\n"
+        "                     run renamed and its old name is free; every other file is\n"
+        "                     listed with the reason and left alone\n"
+        "  --journals         list the kept journals, newest first\n"
         "  --help             show this text\n"
         "\n"
         "Prints one line per file: \"OLD -> NEW\", or \"OLD -> NEW: failed: REASON\",\n"
         "with paths relative to FOLDER. Files whose names are not valid UTF-8 are left\n"
         "alone, each named on standard error with its bytes escaped as \\xNN.\n"
-        "Exit status: 0 when every rename succeeded, 1 when any failed, 2 for bad\n"
-        "arguments or a folder that is refused (the system folders, a read-only medium\n"
-        "without --output).\n");
+        "With --apply every run records each file it\n"
+        "renames in a journal as it goes, so the run can be taken back with --undo,\n"
+        "also after the program was killed or the power went.\n"
+        "Exit status: 0 when every rename (or restore) succeeded, 1 when any failed,\n"
+        "2 for bad arguments, nothing to change, a folder that is refused (the system\n"
+        "folders, a read-only medium without --output) or no journal to restore.\n");
 }
 
 }  // namespace quillon::cli

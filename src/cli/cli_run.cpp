@@ -6,6 +6,7 @@
 #include <QStringBuilder>
 #include <memory>
 
+#include "cli/journal_commands.h"
 #include "platform/system_folders.h"
 #include "rename/cd_output.h"
 #include "rename/counter.h"
@@ -33,6 +34,18 @@ QString Line(const QString& root, const FileOutcome& file) {
     return EscapeControlCharacters(old % QLatin1String(" -> ") % Relative(root, file.failedPath) %
                                    QLatin1String(": failed: ") % file.error);
 }
+
+// Answers the failure question as --on-error says, and stops the run once
+// its journal can no longer record what it does.
+class CliRunHost : public FixedAnswerHost {
+  public:
+    CliRunHost(Answer answer, const RunJournal* journal)
+        : FixedAnswerHost(answer), journal_(journal) {}
+    bool StopRequested() const override { return journal_ != nullptr && !journal_->Ok(); }
+
+  private:
+    const RunJournal* journal_;
+};
 
 }  // namespace
 
@@ -120,17 +133,26 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
     std::unique_ptr<FolderSimulation> simulation;
     std::unique_ptr<IndexedDiskFileMover> disk;
     FileMover* mover = nullptr;
-    if (options.dryRun) {
+    if (!options.apply) {
         simulation = std::make_unique<FolderSimulation>();
         mover = &simulation->Mover();
     } else {
         disk = std::make_unique<IndexedDiskFileMover>();
         mover = disk.get();
     }
-    FixedAnswerHost host(options.onError == OnError::Continue ? Answer::Yes : Answer::No);
+    const JournalStore store = StoreOf(options);
+    bool refused = false;
+    const std::unique_ptr<RunJournal> journal =
+        OpenRunJournal(options, store, start, QStringLiteral("rename"),
+                       RenameOptionsText(options.rename, options.pattern), output, &refused);
+    if (refused) return kRefused;
+    CliRunHost host(options.onError == OnError::Continue ? Answer::Yes : Answer::No, journal.get());
     const QString root = AddBackslash(start);
     RenameContext context{*mover, host};
-    context.onFile = [&](const FileOutcome& file) { output.out(Line(root, file)); };
+    context.onFile = [&](const FileOutcome& file) {
+        if (journal && file.ok) journal->Record(file.oldPath, file.finalPath);
+        output.out(Line(root, file));
+    };
     context.keepFiles = false;
 
     bool anyFailed = false;
@@ -153,7 +175,7 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
         if (files.Count() == 0) continue;
         // A dry run shows the mirror's folders without making them.
         const QString target = outputRoot.isEmpty() ? QString()
-                               : options.dryRun     ? MirrorFolderOf(start, folder, outputRoot)
+                               : !options.apply     ? MirrorFolderOf(start, folder, outputRoot)
                                                     : GetCdTargetFolder(start, folder, outputRoot);
         listed += files.Count();
         // Renamed in the folder that was listed, whatever the path leads to.
@@ -162,8 +184,11 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
             RenameFiles(files.Entries(), AddBackslash(folder), options.rename,
                         IncrementValue(options.rename.incrementText), target, context);
         anyFailed = anyFailed || outcome.failures > 0;
+        if (host.StopRequested()) break;
     }
     if (listed == 0 && !anyFailed) output.err(NothingListedNotice(options.pattern));
+    if (!CloseRunJournal(journal.get(), output)) anyFailed = true;
+    if (!options.apply) NotePreview(output, QStringLiteral("rename"));
     return anyFailed ? kSomeFailed : kAllRenamed;
 }
 

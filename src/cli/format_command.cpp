@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <memory>
 
+#include "cli/journal_commands.h"
 #include "format/format_run.h"
 #include "platform/system_folders.h"
 #include "platform/user_host.h"
@@ -19,7 +20,8 @@ namespace {
 // notices (the missing pinyin table) go to standard error on one line.
 class CliHost : public UserHost {
   public:
-    CliHost(const Output& output, OnError onError) : output_(output), onError_(onError) {}
+    CliHost(const Output& output, OnError onError, const RunJournal* journal)
+        : output_(output), onError_(onError), journal_(journal) {}
 
     Answer Ask(const QString&, const QString& text, Buttons buttons, Icon) override {
         if (buttons == Buttons::Ok) {
@@ -31,10 +33,13 @@ class CliHost : public UserHost {
         return onError_ == OnError::Continue ? Answer::Yes : Answer::No;
     }
     void ProcessEvents() override {}
+    // A journal that can no longer record what the run does ends the run.
+    bool StopRequested() const override { return journal_ != nullptr && !journal_->Ok(); }
 
   private:
     const Output& output_;
     OnError onError_;
+    const RunJournal* journal_;
 };
 
 QString Relative(const QString& root, const QString& path) {
@@ -81,12 +86,23 @@ ExitStatus RunFormat(const CliOptions& options, const Output& output) {
     std::unique_ptr<FolderSimulation> simulation;
     FormatRunServices services;
     services.isOptical = [](const QString&) { return false; };
-    if (options.dryRun) {
+    if (!options.apply) {
         simulation = std::make_unique<FolderSimulation>();
         services.mover = &simulation->Mover();
     }
+    const JournalStore store = StoreOf(options);
+    bool refused = false;
+    QString optionsText = QStringLiteral("--pattern \"%1\"").arg(options.pattern);
+    if (options.rename.subfolders) optionsText += QStringLiteral(" --subfolders");
+    const std::unique_ptr<RunJournal> journal =
+        OpenRunJournal(options, store, start, QStringLiteral("format %1").arg(options.format),
+                       optionsText, output, &refused);
+    if (refused) return kRefused;
     const QString root = AddBackslash(start);
-    services.onFile = [&](const FormatFileOutcome& file) { output.out(Line(root, file)); };
+    services.onFile = [&](const FormatFileOutcome& file) {
+        if (journal && file.ok) journal->Record(file.oldPath, file.finalPath);
+        output.out(Line(root, file));
+    };
 
     FormatRunOptions run;
     run.operationIndex = options.format;
@@ -95,15 +111,17 @@ ExitStatus RunFormat(const CliOptions& options, const Output& output) {
     run.includeSubfolders = options.rename.subfolders;
     run.hiddenFolders = options.hiddenFolders;
 
-    CliHost host(output, options.onError);
+    CliHost host(output, options.onError, journal.get());
     const FormatRunResult result = RunFormatName(run, services, host);
+    const bool journalWhole = CloseRunJournal(journal.get(), output);
     if (result.outcome == FormatRunResult::Outcome::WalkFailed) {
         output.err(QStringLiteral("nothing renamed: %1").arg(result.walkError));
         return kSomeFailed;
     }
     if (result.renamed + result.leftAlone + result.failed == 0)
         output.err(NothingListedNotice(result.pattern.isEmpty() ? run.pattern : result.pattern));
-    return result.failed > 0 ? kSomeFailed : kAllRenamed;
+    if (!options.apply) NotePreview(output, QStringLiteral("rename"));
+    return result.failed > 0 || !journalWhole ? kSomeFailed : kAllRenamed;
 }
 
 }  // namespace quillon::cli

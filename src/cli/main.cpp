@@ -5,6 +5,7 @@
 #include "cli/cli_options.h"
 #include "cli/cli_run.h"
 #include "cli/format_command.h"
+#include "cli/journal_commands.h"
 
 namespace {
 
@@ -43,10 +44,16 @@ int main(int argc, char* argv[]) {
         Write(stdout, HelpText());
         return kAllRenamed;
     }
+    if (parsed.options.listJournals) return ListJournals(parsed.options, output);
+    if (parsed.options.undo) {
+        const int status = RunUndo(parsed.options, output);
+        std::fflush(stdout);
+        return status;
+    }
     if (parsed.options.format >= 0 && UsesRenameOnlyOptions(parsed.options)) {
         output.err(
             QStringLiteral("--format goes only with --pattern, --subfolders, --hidden-folders, "
-                           "--on-error and --dry-run (see quillon-cli --help)"));
+                           "--on-error, --apply and the journal options (see quillon-cli --help)"));
         return kRefused;
     }
     const int status = parsed.options.format >= 0 ? RunFormat(parsed.options, output)

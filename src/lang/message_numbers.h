@@ -55,5 +55,25 @@ inline constexpr int kPreviewNoPageTitle = 197;    // left alone: the page has n
 inline constexpr int kPreviewNoFolderName = 198;   // left alone: the folder has no name
 inline constexpr int kPreviewWalkFailed = 199;     // the subfolders cannot be read
 
+// Restoring the names of a run from its journal.
+inline constexpr int kRestoreQuestionHead = 140;    // what will be restored, first line
+inline constexpr int kRestoreFolderLabel = 141;     // before the run's folder
+inline constexpr int kRestoreCountLabel = 142;      // before the number of files
+inline constexpr int kRestoreTimeLabel = 143;       // before the run's time
+inline constexpr int kRestoreGoOn = 144;            // the question itself
+inline constexpr int kRestoredCount = 145;          // before the number restored
+inline constexpr int kLeftAloneCount = 146;         // before the number left alone
+inline constexpr int kUnfinishedRunHead = 147;      // start-up: a run that did not end
+inline constexpr int kUnfinishedRunQuestion = 148;  // restore (Yes) or keep the names (No)
+inline constexpr int kInFlightNote = 149;           // the file in flight may be missing
+inline constexpr int kRestoreMissing = 150;         // reasons a file was left alone
+inline constexpr int kRestoreReplaced = 151;
+inline constexpr int kRestoreOldNameTaken = 152;
+inline constexpr int kRestoreOriginalChanged = 153;
+inline constexpr int kRestoreFailed = 154;      // before the system's reason
+inline constexpr int kJournalCannotOpen = 155;  // the run does not start
+inline constexpr int kNothingToRestore = 156;
+inline constexpr int kCannotRestore = 157;  // before the reason
+
 }  // namespace msg
 }  // namespace quillon

@@ -135,6 +135,7 @@ void RenameRun::RenameFolder(const QString& folder, const QString& target,
     context.onFile = [&](const FileOutcome& outcome) {
         ++progress.file;
         if (outcome.ok) ++report.filesRenamed;
+        if (observer_) observer_(outcome);
         host_.ShowProgress(progress);
     };
     const FolderOutcome outcome =

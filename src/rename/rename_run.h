@@ -9,6 +9,7 @@
 #include "rename/file_mover.h"
 #include "rename/folder_handle.h"
 #include "rename/folder_list.h"
+#include "rename/rename_files.h"
 #include "rename/rename_options.h"
 
 namespace quillon {
@@ -90,6 +91,11 @@ class RenameRun {
     const QString& StartFolder() const { return startFolder_; }
     const QString& OutputRoot() const { return outputRoot_; }
 
+    // Told of every file of a run as soon as it is done (the run's journal).
+    void SetFileObserver(std::function<void(const FileOutcome&)> observer) {
+        observer_ = std::move(observer);
+    }
+
   private:
     RunReport Work();
     void RenameFolder(const QString& folder, const QString& target, const RenameOptions& options,
@@ -103,6 +109,7 @@ class RenameRun {
     FileMover& mover_;
     QString startFolder_;
     QString outputRoot_;
+    std::function<void(const FileOutcome&)> observer_;
 };
 
 }  // namespace quillon

@@ -16,6 +16,7 @@
 #include "ui/file_list.h"
 #include "ui/folder_list_box.h"
 #include "ui/main_window.h"
+#include "ui/restore_names_window.h"
 
 namespace quillon {
 namespace {
@@ -49,6 +50,17 @@ FormatRunWindow& FormatRunWindow::Of(MainWindow& window) {
 
 FormatRunResult FormatRunWindow::CmdFormatNameClick() {
     MainControls& ui = window_.Controls();
+    RestoreNamesWindow& restore = RestoreNamesWindow::Of(window_);
+    QString journalOptions = QStringLiteral("--pattern \"%1\"").arg(ui.File3->Pattern());
+    if (ui.ChkRenSubdirs->isChecked()) journalOptions += QStringLiteral(" --subfolders");
+    std::unique_ptr<RunJournal> journal = restore.OpenRunJournal(
+        ui.Dir3->Path(), QStringLiteral("format %1").arg(ui.Combo5->currentIndex()),
+        journalOptions);
+    if (!journal) {
+        FormatRunResult refused;
+        refused.outcome = FormatRunResult::Outcome::Refused;
+        return refused;
+    }
     window_.DisableAllControls();
     progress_.Start();
 
@@ -76,7 +88,8 @@ FormatRunResult FormatRunWindow::CmdFormatNameClick() {
             WriteIni(QStringLiteral("default"), QStringLiteral("LastUsedPath"), path, IniFile());
     };
     services.enterFolder = [&ui](const QString& folder) { ui.Dir3->SetPath(folder); };
-    services.onFile = [this, &shown](const FormatFileOutcome&) {
+    services.onFile = [this, &shown, &journal](const FormatFileOutcome& file) {
+        if (file.ok) journal->Record(file.oldPath, file.finalPath);
         ++shown.file;
         progress_.Show(shown);
     };
@@ -86,6 +99,7 @@ FormatRunResult FormatRunWindow::CmdFormatNameClick() {
     window_.EnableAllControls();
     ui.File3->Refresh();
     progress_.Finish();
+    restore.CloseRunJournal(std::move(journal));
     return result;
 }
 

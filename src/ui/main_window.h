@@ -68,6 +68,7 @@ struct MainControls {
 
     QMenu* mnuFile = nullptr;
     QAction* mnuPreview = nullptr;  // the preview list, F5
+    QAction* mnuRestore = nullptr;
     QAction* mnuShowTip = nullptr;
     QAction* mnuExit = nullptr;
     QMenu* mnuSetup = nullptr;

@@ -55,6 +55,10 @@ void MainWindow::BuildMenus() {
     ui_.mnuFile = menu("mnuFile", Utf8("   文件"));
     ui_.mnuPreview = entry(ui_.mnuFile, "mnuPreview", Utf8("预览改名结果"));
     ui_.mnuPreview->setShortcut(QKeySequence(Qt::Key_F5));
+    // Enabled while a run's names can be restored (see ui/restore_names_window.h).
+    ui_.mnuRestore = entry(ui_.mnuFile, "mnuRestore", Utf8("恢复上次改名前的文件名"));
+    ui_.mnuRestore->setEnabled(false);
+    separator(ui_.mnuFile, "mnuRestoreLine");
     ui_.mnuShowTip = entry(ui_.mnuFile, "mnuShowTip", Utf8("显示提示"));
     ui_.mnuShowTip->setCheckable(true);
     separator(ui_.mnuFile, "mnu8");

@@ -17,6 +17,7 @@
 #include "ui/folder_list_box.h"
 #include "ui/main_window.h"
 #include "ui/open_document.h"
+#include "ui/restore_names_window.h"
 #include "ui/window_controls.h"
 
 namespace quillon {
@@ -67,10 +68,27 @@ RenameRunWindow& RenameRunWindow::Of(MainWindow& window) {
 }
 
 RunReport RenameRunWindow::CmdRenamerClick() {
+    // Every file the run moves is in the journal before the next one moves.
+    RestoreNamesWindow& restore = RestoreNamesWindow::Of(window_);
+    std::unique_ptr<RunJournal> journal =
+        restore.OpenRunJournal(FolderPath(), QStringLiteral("rename"),
+                               RenameOptionsText(Options(), window_.Controls().File3->Pattern()));
+    if (!journal) {
+        RunReport refused;
+        refused.end = RunEnd::Refused;
+        return refused;
+    }
+    run_.SetFileObserver([&journal](const FileOutcome& file) {
+        if (file.ok) journal->Record(file.oldPath, file.finalPath);
+    });
+
     mover_.ForgetNames();
     progress_.Start();
     const RunReport report = run_.Run();
     progress_.Finish();
+
+    run_.SetFileObserver({});
+    restore.CloseRunJournal(std::move(journal));
     // A window closed during the run has nobody left to tell.
     if (!user_.StopRequested()) {
         const QString outputFolder = AskToOpenOutputFolder(report, user_, CatalogueMessage);

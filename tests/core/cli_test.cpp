@@ -39,6 +39,7 @@ CliRun RunCli(const QStringList& arguments) {
 
     const pid_t child = fork();
     if (child == 0) {
+        alarm(60);  // a program that hangs ends with SIGALRM and fails the test
         dup2(open(outPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
         dup2(open(errPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
         execv(argv[0], argv.data());
@@ -59,6 +60,12 @@ CliRun RunCli(const QStringList& arguments) {
     run.out = QString::fromUtf8(capture.Read("out"));
     run.err = QString::fromUtf8(capture.Read("err"));
     return run;
+}
+
+// Acting, not previewing, with the journals in a folder of this test program.
+QStringList Apply() {
+    static testing::TempTree journals;
+    return {"--apply", "--journal-folder", journals.Path()};
 }
 
 QStringList OptionArguments(const testing::CompositionCase& c) {
@@ -83,7 +90,14 @@ TEST_P(CliCompositionTest, RenamesRealFilesByTheRules) {
     testing::TempTree tree;
     for (const QString& name : testing::CompanionNames()) tree.Write(name, name.toUtf8());
     tree.Write(QString::fromUtf8(c.oldName), "the file");
-    const CliRun run = RunCli(OptionArguments(c) << tree.Path());
+    const CliRun run = RunCli(OptionArguments(c) + Apply() << tree.Path());
+    if (!*c.newPrefix && !*c.newSuffix && !*c.increment && !c.noCounter) {
+        // Nothing that a user would ask for: the command line refuses.
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.contains("nothing to change")) << run.err;
+        EXPECT_TRUE(tree.Has(QString::fromUtf8(c.oldName)));
+        return;
+    }
     EXPECT_EQ(run.status, 0) << run.err;
     const QString line = QString::fromUtf8(c.oldName) + " -> " + QString::fromUtf8(c.expected);
     EXPECT_TRUE(run.lines().contains(line)) << run.out;
@@ -95,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, CliCompositionTest,
                          ::testing::ValuesIn(testing::kCompositionCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST(Cli, DryRunPrintsTheSameLinesAndChangesNothing) {
+TEST(Cli, PreviewAndDryRunPrintTheSameLinesAndChangeNothing) {
     testing::TempTree tree;
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "trip.jpg", "trip(2).jpg"}) {
         tree.Write(name, name);
@@ -108,8 +122,12 @@ TEST(Cli, DryRunPrintsTheSameLinesAndChangesNothing) {
     const QStringList before = tree.Names();
     const CliRun dry = RunCli(QStringList{"--dry-run"} + arguments);
     EXPECT_EQ(tree.Names(), before);
-    const CliRun real = RunCli(arguments);
+    const CliRun preview = RunCli(arguments);
+    EXPECT_EQ(tree.Names(), before);
+    const CliRun real = RunCli(Apply() + arguments);
     EXPECT_EQ(dry.status, 0);
+    EXPECT_EQ(preview.out, real.out);
+    EXPECT_TRUE(preview.err.contains("--apply")) << preview.err;
     EXPECT_EQ(real.status, 0);
     EXPECT_EQ(dry.out, real.out);
     EXPECT_EQ(real.lines(), QStringList({"a.jpg -> trip(1).jpg", "b.jpg -> trip(3).jpg",
@@ -141,10 +159,10 @@ TEST(Cli, SaysWhenThePatternListsNothing) {
         const char* err;
         int lines;
     } rows[] = {
-        {"TrimmedItems", {"--pattern", "*.jpg; *.txt"}, "", 2},
-        {"OnlySemicolon", {"--pattern", ";"}, "names no file type", 0},
-        {"Empty", {"--pattern", ""}, "names no file type", 0},
-        {"NoMatch", {"--pattern", "*.png"}, "no file matches the pattern \"*.png\"", 0},
+        {"TrimmedItems", {"--pattern", "*.jpg; *.txt", "--new-suffix", "x"}, "", 2},
+        {"OnlySemicolon", {"--pattern", ";", "--new-suffix", "x"}, "names no file type", 0},
+        {"Empty", {"--pattern", "", "--new-suffix", "x"}, "names no file type", 0},
+        {"NoMatch", {"--pattern", "*.png", "--new-suffix", "x"}, "no file matches the pattern \"*.png\"", 0},
         {"FormatNoMatch", {"--format", "0", "--pattern", "*.png"}, "no file matches", 0},
     };
     for (const auto& row : rows) {
@@ -169,7 +187,7 @@ TEST(Cli, NeverOverwritesAFileOutsideThePattern) {
     tree.Write("b.dat", "b");
     const CliRun run = RunCli({"--pattern", "*.dat", "--what", "whole", "--prefix-mode", "replace",
                                "--suffix-mode", "replace", "--new-prefix", "keep", "--new-suffix",
-                               "txt", "--no-counter", tree.Path()});
+                               "txt", "--no-counter", "--apply", "--no-journal", tree.Path()});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(tree.Names(), QStringList({"keep(1).txt", "keep(2).txt", "keep.txt"}));
     EXPECT_EQ(tree.Read("keep.txt"), "kept");
@@ -180,8 +198,10 @@ TEST(Cli, CountersRestartInEveryFolder) {
     for (int i = 0; i < 10; ++i) tree.Write(QStringLiteral("f%1.txt").arg(i));
     tree.MakeFolder("sub");
     tree.Write("sub/g.txt");
-    const CliRun run = RunCli({"--what", "prefix", "--prefix-mode", "replace", "--new-prefix", "n",
-                               "--increment", "1", "--subfolders", tree.Path()});
+    const CliRun run =
+        RunCli(QStringList{"--what", "prefix", "--prefix-mode", "replace", "--new-prefix", "n",
+                           "--increment", "1", "--subfolders", tree.Path()} +
+               Apply());
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(tree.Has("n01.txt"));
     EXPECT_TRUE(tree.Has("n10.txt"));
@@ -195,8 +215,10 @@ TEST(Cli, StopOnErrorStopsTheCurrentFolderOnly) {
     tree.MakeFolder("sub");
     tree.Write("sub/c.txt");
     tree.Write("sub/d.txt");
-    const CliRun run = RunCli({"--what", "prefix", "--prefix-mode", "replace", "--new-prefix", "x/",
-                               "--on-error", "stop", "--subfolders", tree.Path()});
+    const CliRun run =
+        RunCli(QStringList{"--what", "prefix", "--prefix-mode", "replace", "--new-prefix", "x/",
+                           "--on-error", "stop", "--subfolders", tree.Path()} +
+               Apply());
     EXPECT_EQ(run.status, 1);
     const QStringList lines = run.lines();
     ASSERT_EQ(lines.size(), 2) << run.out;
@@ -219,9 +241,13 @@ TEST(Cli, BadArgumentsAndRefusedFoldersExitWithTwo) {
         {{tree.Path("missing")}, "missing"},
         {{"/etc"}, "/etc"},
         {{"/usr/bin/"}, "/usr/bin"},
+        {{"--apply", "--dry-run", tree.Path()}, "--dry-run"},
+        {{"--undo", "--journals"}, "--journals"},
+        {{"--journals", tree.Path()}, "takes no FOLDER"},
     };
     for (const Row& row : rows) {
-        const CliRun run = RunCli(row.arguments);
+        // A change to make, so that the row fails for its own reason.
+        const CliRun run = RunCli(QStringList{"--new-prefix", "x"} + row.arguments);
         EXPECT_EQ(run.status, 2) << row.arguments.join(' ');
         EXPECT_TRUE(run.err.contains(row.named)) << run.err;
         EXPECT_TRUE(run.out.isEmpty());
@@ -234,9 +260,10 @@ TEST(Cli, HiddenFoldersAreRenamedInOnlyWhenAsked) {
         tree.MakeFolder(QFileInfo(tree.Path(name)).path().mid(tree.Path().size() + 1));
         tree.Write(name, name);
     }
-    const QStringList arguments{"--what",       "prefix",       "--prefix-mode",
-                                "replace",      "--new-prefix", "r",
-                                "--no-counter", "--subfolders", tree.Path()};
+    const QStringList arguments{"--apply",      "--what",       "prefix",
+                                "--prefix-mode", "replace",     "--new-prefix",
+                                "r",            "--no-counter", "--subfolders",
+                                tree.Path()};
     const CliRun plain = RunCli(arguments);
     EXPECT_EQ(plain.status, 0) << plain.err;
     EXPECT_EQ(plain.lines(), QStringList({"top.txt -> r.txt", "notes/n.txt -> notes/r.txt"}));
@@ -250,7 +277,7 @@ TEST(Cli, HiddenFoldersAreRenamedInOnlyWhenAsked) {
     // Started inside a hidden folder, its own hidden folders are walked too.
     tree.MakeFolder(".git/.inner");
     tree.Write(".git/.inner/i.txt");
-    EXPECT_EQ(RunCli({"--subfolders", "--new-suffix", "x", tree.Path(".git")}).lines(),
+    EXPECT_EQ(RunCli({"--apply", "--subfolders", "--new-suffix", "x", tree.Path(".git")}).lines(),
               QStringList({"r.txt -> r.txt.x", ".inner/i.txt -> .inner/i.txt.x"}));
 }
 
@@ -259,9 +286,9 @@ TEST(Cli, FormattingLeavesHiddenFoldersAloneUnlessAsked) {
     tree.MakeFolder(".cache");
     tree.Write(".cache/a.txt");
     tree.Write("b.txt");
-    EXPECT_EQ(RunCli({"--format", "1", "--subfolders", tree.Path()}).lines(),
+    EXPECT_EQ(RunCli({"--apply", "--format", "1", "--subfolders", tree.Path()}).lines(),
               QStringList({"b.txt -> B.TXT"}));
-    EXPECT_EQ(RunCli({"--format", "1", "--subfolders", "--hidden-folders", tree.Path()}).lines(),
+    EXPECT_EQ(RunCli({"--apply", "--format", "1", "--subfolders", "--hidden-folders", tree.Path()}).lines(),
               QStringList({"B.TXT -> B.TXT", ".cache/a.txt -> .cache/A.TXT"}));
 }
 
@@ -270,11 +297,92 @@ TEST(Cli, NamesThatAreNotUtf8AreReportedAsSkipped) {
     tree.Write("good.txt");
     const QByteArray bad = QFile::encodeName(tree.Path()) + "/bad\xff\x01.txt";
     ::close(::open(bad.constData(), O_WRONLY | O_CREAT, 0600));
-    const CliRun run = RunCli({"--new-suffix", "x", tree.Path()});
+    const CliRun run = RunCli({"--apply", "--new-suffix", "x", tree.Path()});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.lines(), QStringList({"good.txt -> good.txt.x"}));
     EXPECT_EQ(run.err, "quillon-cli: skipped bad\\xff\\x01.txt: the name is not valid UTF-8\n");
     EXPECT_EQ(::unlink(bad.constData()), 0);  // still there; the temporary folder cannot say
+}
+
+// The promise of the command line: a plan first, then the run, then the way back.
+TEST(Cli, PreviewApplyAndUndoOfASubfolderRun) {
+    testing::TempTree tree;
+    testing::TempTree journals;
+    for (const char* name : {"a.txt", "b.txt", "sub/a.txt", "sub/deeper/c.txt"}) {
+        tree.MakeFolder(QFileInfo(tree.Path(name)).path().mid(tree.Path().size() + 1));
+        tree.Write(name, name);
+    }
+    auto names = [&] {
+        QStringList all;
+        for (const QString& folder :
+             {QString(), QStringLiteral("sub"), QStringLiteral("sub/deeper")})
+            for (const QString& name : tree.Names(folder)) all << folder + '/' + name;
+        return all;
+    };
+    const QStringList before = names();
+    const QStringList run{
+        "--new-prefix",  "x",        "--what", "prefix", "--subfolders", "--journal-folder",
+        journals.Path(), tree.Path()};
+
+    const CliRun preview = RunCli(run);
+    EXPECT_EQ(preview.status, 0);
+    EXPECT_TRUE(preview.lines().contains("sub/deeper/c.txt -> sub/deeper/xc.txt")) << preview.out;
+    EXPECT_EQ(names(), before);
+    EXPECT_TRUE(journals.Names().isEmpty());
+
+    const CliRun applied = RunCli(QStringList{"--apply"} + run);
+    EXPECT_EQ(applied.status, 0) << applied.err;
+    EXPECT_EQ(applied.out, preview.out);
+    EXPECT_TRUE(tree.Has("sub/deeper/xc.txt"));
+
+    const QStringList journal{"--journal-folder", journals.Path()};
+    const CliRun listed = RunCli(QStringList{"--journals"} + journal);
+    ASSERT_EQ(listed.lines().size(), 1) << listed.out;
+    EXPECT_TRUE(listed.out.contains("4 files")) << listed.out;
+    EXPECT_TRUE(listed.out.contains(tree.Path())) << listed.out;
+
+    const CliRun plan = RunCli(QStringList{"--undo"} + journal);
+    EXPECT_EQ(plan.status, 0);
+    EXPECT_EQ(plan.lines().first(), "sub/deeper/xc.txt -> sub/deeper/c.txt") << plan.out;
+    EXPECT_EQ(plan.lines().size(), 4);
+    EXPECT_TRUE(tree.Has("sub/deeper/xc.txt"));
+
+    const CliRun undone = RunCli(QStringList{"--undo", "--apply"} + journal);
+    EXPECT_EQ(undone.status, 0) << undone.err;
+    EXPECT_EQ(undone.out, plan.out);
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(tree.Read("sub/a.txt"), "sub/a.txt");
+
+    const CliRun again = RunCli(QStringList{"--undo", "--apply"} + journal);
+    EXPECT_EQ(again.status, 2);
+    EXPECT_TRUE(RunCli(QStringList{"--journals"} + journal).out.contains("restored"));
+}
+
+TEST(Cli, UndoListsWhatItLeavesAloneAndExitsWithOne) {
+    testing::TempTree tree;
+    testing::TempTree journals;
+    tree.Write("a.txt", "a");
+    tree.Write("b.txt", "b");
+    const QStringList journal{"--journal-folder", journals.Path()};
+    ASSERT_EQ(RunCli(QStringList{"--new-suffix", "old", "--apply", tree.Path()} + journal).status,
+              0);
+    tree.Write("a.txt", "taken meanwhile");
+    const CliRun undone = RunCli(QStringList{"--undo", "--apply"} + journal);
+    EXPECT_EQ(undone.status, 1);
+    EXPECT_EQ(undone.lines(),
+              QStringList(
+                  {"b.txt.old -> b.txt", "a.txt.old -> a.txt: left alone: the old name is taken"}));
+    EXPECT_EQ(tree.Read("a.txt"), "taken meanwhile");
+    EXPECT_EQ(tree.Read("a.txt.old"), "a");
+}
+
+TEST(Cli, NothingToChangeChangesNothing) {
+    testing::TempTree tree;
+    tree.Write("a.txt");
+    const CliRun run = RunCli({"--apply", tree.Path()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains("nothing to change")) << run.err;
+    EXPECT_EQ(tree.Names(), QStringList({"a.txt"}));
 }
 
 TEST(Cli, HelpDescribesEveryOption) {
@@ -283,7 +391,8 @@ TEST(Cli, HelpDescribesEveryOption) {
     for (const char* option :
          {"--pattern", "--what", "--prefix-mode", "--suffix-mode", "--new-prefix", "--new-suffix",
           "--increment", "--no-counter", "--subfolders", "--hidden-folders", "--on-error",
-          "--dry-run", "--help"}) {
+          "--dry-run", "--help", "--apply", "--undo", "--journals", "--no-journal",
+          "--journal-folder", "--output"}) {
         EXPECT_TRUE(run.out.contains(option)) << option;
     }
 }

@@ -21,6 +21,12 @@ QString BuiltCli() {
            QStringLiteral("/quillon-cli");
 }
 
+// Acting, not previewing, with the journals in a folder of this test program.
+QStringList Apply() {
+    static testing::TempTree journals;
+    return {"--apply", "--journal-folder", journals.Path()};
+}
+
 FormatCliRun RunCli(const QStringList& arguments, const QString& program = BuiltCli()) {
     QProcess process;
     process.start(program, arguments);
@@ -36,7 +42,7 @@ TEST(FormatCli, FolderNameNumbersClashes) {
     testing::TempTree tree;
     tree.MakeFolder("Trip");
     for (const char* name : {"a.JPG", "b.jpg", "c.png"}) tree.Write(QStringLiteral("Trip/") + name);
-    const FormatCliRun run = RunCli({"--format", "11", tree.Path("Trip")});
+    const FormatCliRun run = RunCli(QStringList{"--format", "11", tree.Path("Trip")} + Apply());
     EXPECT_EQ(run.status, 0) << run.err.join('\n').toStdString();
     EXPECT_EQ(run.out,
               (QStringList{"a.JPG -> Trip.jpg", "b.jpg -> Trip(1).jpg", "c.png -> Trip.png"}));
@@ -58,7 +64,7 @@ TEST(FormatCli, DryRunPrintsThePlanAndChangesNothing) {
 TEST(FormatCli, PinyinWithTheTableNextToTheProgram) {
     testing::TempTree tree;
     tree.Write(QStringLiteral("中华人民共和国.TXT"));
-    const FormatCliRun run = RunCli({"--format", "7", tree.Path()});
+    const FormatCliRun run = RunCli(QStringList{"--format", "7", tree.Path()} + Apply());
     EXPECT_EQ(run.status, 0) << run.err.join('\n').toStdString();
     EXPECT_EQ(tree.Names(), QStringList{"zhonghuarenming.txt"});
 }
@@ -72,7 +78,7 @@ TEST(FormatCli, MissingTableIsReportedOncePerFile) {
     for (const char* name : {"中国.TXT", "长江.TXT", "银行.TXT"})
         tree.Write(QString::fromUtf8(name));
 
-    const FormatCliRun run = RunCli({"--format", "7", tree.Path()}, copy);
+    const FormatCliRun run = RunCli({"--format", "7", "--apply", tree.Path()}, copy);
     EXPECT_EQ(run.status, 0);
     ASSERT_EQ(run.err.size(), 3) << run.err.join('\n').toStdString();
     EXPECT_TRUE(run.err[0].contains(program.Path("VuDadoz.dat"))) << run.err[0].toStdString();

@@ -156,12 +156,13 @@ TEST(Samples, SectionsAndKeysComeInTheTranslatorsOrder) {
             EXPECT_TRUE(entry.key.endsWith(QLatin1String(".ToolTipText")));
         }
     }
-    ASSERT_EQ(mainKeys.size(), 50);
+    ASSERT_EQ(mainKeys.size(), 51);
     EXPECT_EQ(mainKeys.first(), QStringLiteral("frmMain.Caption"));
     EXPECT_EQ(mainKeys[3], QStringLiteral("Combo5.Text"));
     EXPECT_EQ(mainKeys[38], QStringLiteral("mnuProduct(0).Caption"));
     EXPECT_EQ(mainKeys[46], QStringLiteral("mnuProduct(8).Caption"));
-    EXPECT_EQ(mainKeys.last(), QStringLiteral("mnuShowTip.caption"));
+    EXPECT_EQ(mainKeys[49], QStringLiteral("mnuShowTip.caption"));
+    EXPECT_EQ(mainKeys.last(), QStringLiteral("mnuRestore.Caption"));
 }
 
 struct Text {

@@ -1,0 +1,219 @@
+#include "rename/journal_format.h"
+
+#include <array>
+#include <cstring>
+
+namespace quillon::journal {
+namespace {
+
+constexpr quint32 kMaxPayload = 64 * 1024 * 1024;
+
+std::array<quint32, 256> MakeCrcTable() {
+    std::array<quint32, 256> table{};
+    for (quint32 i = 0; i < 256; ++i) {
+        quint32 c = i;
+        for (int bit = 0; bit < 8; ++bit) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    return table;
+}
+
+void PutU8(QByteArray* out, quint8 value) {
+    out->append(static_cast<char>(value));
+}
+
+void PutU32(QByteArray* out, quint32 value) {
+    char bytes[4];
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(value >> (8 * i));
+    out->append(bytes, 4);
+}
+
+void PutU64(QByteArray* out, quint64 value) {
+    char bytes[8];
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>(value >> (8 * i));
+    out->append(bytes, 8);
+}
+
+void PutBytes(QByteArray* out, const QByteArray& bytes) {
+    PutU32(out, static_cast<quint32>(bytes.size()));
+    out->append(bytes);
+}
+
+quint32 GetU32(const char* p) {
+    quint32 value = 0;
+    for (int i = 0; i < 4; ++i) value |= quint32(static_cast<unsigned char>(p[i])) << (8 * i);
+    return value;
+}
+
+// Reads fields of a payload in order; any read past its end spoils it.
+class Fields {
+  public:
+    explicit Fields(const QByteArray& payload) : data_(payload) {}
+
+    quint8 U8() {
+        if (!Need(1)) return 0;
+        return static_cast<quint8>(data_[pos_++]);
+    }
+    quint64 U64() {
+        if (!Need(8)) return 0;
+        quint64 value = 0;
+        for (int i = 0; i < 8; ++i)
+            value |= quint64(static_cast<unsigned char>(data_[pos_ + i])) << (8 * i);
+        pos_ += 8;
+        return value;
+    }
+    QByteArray Bytes() {
+        if (!Need(4)) return {};
+        const quint32 size = GetU32(data_.constData() + pos_);
+        pos_ += 4;
+        if (!Need(size)) return {};
+        QByteArray bytes = data_.mid(pos_, size);
+        pos_ += size;
+        return bytes;
+    }
+    // Every field read, nothing left over.
+    bool Whole() const { return ok_ && pos_ == data_.size(); }
+
+  private:
+    bool Need(qsizetype count) {
+        if (!ok_ || data_.size() - pos_ < count) ok_ = false;
+        return ok_;
+    }
+
+    const QByteArray& data_;
+    qsizetype pos_ = 0;
+    bool ok_ = true;
+};
+
+void Frame(RecordType type, const QByteArray& payload, QByteArray* out) {
+    const auto size = static_cast<quint32>(payload.size());
+    PutU32(out, size);
+    const qsizetype checked = out->size();
+    PutU8(out, static_cast<quint8>(type));
+    out->append(payload);
+    PutU32(out, Crc32(out->constData() + checked, payload.size() + 1));
+    PutU32(out, size);
+}
+
+bool KnownType(quint8 type) {
+    return type >= static_cast<quint8>(RecordType::Header) &&
+           type <= static_cast<quint8>(RecordType::Restored);
+}
+
+}  // namespace
+
+quint32 Crc32(const char* data, qsizetype size, quint32 crc) {
+    static const std::array<quint32, 256> table = MakeCrcTable();
+    crc = ~crc;
+    for (qsizetype i = 0; i < size; ++i)
+        crc = table[(crc ^ static_cast<unsigned char>(data[i])) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+QByteArray EncodeHeader(const Header& header) {
+    QByteArray payload;
+    PutU64(&payload, static_cast<quint64>(header.timeMs));
+    PutBytes(&payload, header.startFolder);
+    PutBytes(&payload, header.operation.toUtf8());
+    PutBytes(&payload, header.options.toUtf8());
+    QByteArray out;
+    Frame(RecordType::Header, payload, &out);
+    return out;
+}
+
+void EncodeMove(const Move& move, QByteArray* out) {
+    QByteArray payload;
+    payload.reserve(move.oldPath.size() + move.newPath.size() + 40);
+    PutBytes(&payload, move.oldPath);
+    PutBytes(&payload, move.newPath);
+    PutU64(&payload, move.device);
+    PutU64(&payload, move.inode);
+    PutU8(&payload, move.copy ? 1 : 0);
+    PutU64(&payload, move.sourceSize);
+    Frame(RecordType::Move, payload, out);
+}
+
+QByteArray EncodeFinished(const Finished& finished) {
+    QByteArray payload;
+    PutU64(&payload, finished.moves);
+    PutU8(&payload, finished.afterInterruption ? 1 : 0);
+    QByteArray out;
+    Frame(RecordType::Finished, payload, &out);
+    return out;
+}
+
+QByteArray EncodeRestored(const Restored& restored) {
+    QByteArray payload;
+    PutU64(&payload, static_cast<quint64>(restored.timeMs));
+    QByteArray out;
+    Frame(RecordType::Restored, payload, &out);
+    return out;
+}
+
+std::optional<Framed> ReadRecordAt(const QByteArray& data, qsizetype offset) {
+    if (offset < 0 || data.size() - offset < kFrameSize) return std::nullopt;
+    const char* p = data.constData() + offset;
+    const quint32 size = GetU32(p);
+    if (size > kMaxPayload || data.size() - offset < kFrameSize + qsizetype(size))
+        return std::nullopt;
+    const auto type = static_cast<quint8>(p[4]);
+    if (!KnownType(type)) return std::nullopt;
+    if (GetU32(p + 5 + size) != Crc32(p + 4, qsizetype(size) + 1)) return std::nullopt;
+    if (GetU32(p + 9 + size) != size) return std::nullopt;
+    return Framed{static_cast<RecordType>(type), QByteArray(p + 5, size),
+                  offset + kFrameSize + qsizetype(size)};
+}
+
+std::optional<Framed> ReadRecordEndingAt(const QByteArray& data, qsizetype end, qsizetype* start) {
+    if (end > data.size() || end < kMagicSize + kFrameSize) return std::nullopt;
+    const quint32 size = GetU32(data.constData() + end - 4);
+    const qsizetype begin = end - kFrameSize - qsizetype(size);
+    if (size > kMaxPayload || begin < kMagicSize) return std::nullopt;
+    std::optional<Framed> record = ReadRecordAt(data, begin);
+    if (!record || record->next != end) return std::nullopt;
+    if (start) *start = begin;
+    return record;
+}
+
+std::optional<Header> DecodeHeader(const QByteArray& payload) {
+    Fields fields(payload);
+    Header header;
+    header.timeMs = static_cast<qint64>(fields.U64());
+    header.startFolder = fields.Bytes();
+    header.operation = QString::fromUtf8(fields.Bytes());
+    header.options = QString::fromUtf8(fields.Bytes());
+    if (!fields.Whole()) return std::nullopt;
+    return header;
+}
+
+std::optional<Move> DecodeMove(const QByteArray& payload) {
+    Fields fields(payload);
+    Move move;
+    move.oldPath = fields.Bytes();
+    move.newPath = fields.Bytes();
+    move.device = fields.U64();
+    move.inode = fields.U64();
+    move.copy = fields.U8() != 0;
+    move.sourceSize = fields.U64();
+    if (!fields.Whole() || move.oldPath.isEmpty() || move.newPath.isEmpty()) return std::nullopt;
+    return move;
+}
+
+std::optional<Finished> DecodeFinished(const QByteArray& payload) {
+    Fields fields(payload);
+    Finished finished;
+    finished.moves = fields.U64();
+    finished.afterInterruption = fields.U8() != 0;
+    if (!fields.Whole()) return std::nullopt;
+    return finished;
+}
+
+std::optional<Restored> DecodeRestored(const QByteArray& payload) {
+    Fields fields(payload);
+    Restored restored;
+    restored.timeMs = static_cast<qint64>(fields.U64());
+    if (!fields.Whole()) return std::nullopt;
+    return restored;
+}
+
+}  // namespace quillon::journal

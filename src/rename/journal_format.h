@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace quillon::journal {
+
+// A journal file is the magic bytes, then records. Each record is framed as
+//
+//   u32 n | u8 type | n bytes of payload | u32 crc32(type, payload) | u32 n
+//
+// (little-endian), so a record cut short or half-written is told apart from
+// a whole one, and the last records can be found from the end of the file.
+inline constexpr char kMagic[] = "QUILLONJ1\n";
+inline constexpr int kMagicSize = sizeof(kMagic) - 1;
+inline constexpr int kFrameSize = 13;  // length, type, checksum, length again
+
+enum class RecordType : std::uint8_t {
+    Header = 1,    // once, first: when, where, what
+    Move = 2,      // one file that was moved
+    Finished = 3,  // the run ended (normally, or settled after an interruption)
+    Restored = 4,  // the names were restored; never applied again
+};
+
+// What a run was, written once at its start.
+struct Header {
+    qint64 timeMs = 0;  // milliseconds since the epoch, UTC
+    QByteArray startFolder;
+    QString operation;  // "rename" or "format N"
+    QString options;    // the options as the user would read them
+};
+
+// One moved file. Paths are the native bytes, full paths.
+struct Move {
+    QByteArray oldPath;
+    QByteArray newPath;
+    quint64 device = 0;
+    quint64 inode = 0;
+    // A read-only medium kept its original: newPath is a copy of a file of
+    // sourceSize bytes.
+    bool copy = false;
+    quint64 sourceSize = 0;
+};
+
+struct Finished {
+    quint64 moves = 0;
+    bool afterInterruption = false;  // the user kept the names of a run that did not end
+};
+
+struct Restored {
+    qint64 timeMs = 0;
+};
+
+quint32 Crc32(const char* data, qsizetype size, quint32 crc = 0);
+
+// A whole framed record.
+QByteArray EncodeHeader(const Header& header);
+void EncodeMove(const Move& move, QByteArray* out);  // appends
+QByteArray EncodeFinished(const Finished& finished);
+QByteArray EncodeRestored(const Restored& restored);
+
+// One record read from `data` at `offset`: its type and payload, and the
+// offset after it; nothing when the bytes there are not a whole, intact record.
+struct Framed {
+    RecordType type;
+    QByteArray payload;
+    qsizetype next = 0;
+};
+std::optional<Framed> ReadRecordAt(const QByteArray& data, qsizetype offset);
+// The record that ends exactly at `end`, found through its trailing length.
+std::optional<Framed> ReadRecordEndingAt(const QByteArray& data, qsizetype end, qsizetype* start);
+
+std::optional<Header> DecodeHeader(const QByteArray& payload);
+std::optional<Move> DecodeMove(const QByteArray& payload);
+std::optional<Finished> DecodeFinished(const QByteArray& payload);
+std::optional<Restored> DecodeRestored(const QByteArray& payload);
+
+}  // namespace quillon::journal

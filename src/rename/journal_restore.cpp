@@ -1,0 +1,232 @@
+#include "rename/journal_restore.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "rename/journal_reader.h"
+#include "rename/journal_writer.h"
+
+namespace quillon {
+namespace {
+
+struct FileId {
+    quint64 device = 0;
+    quint64 inode = 0;
+    quint64 size = 0;
+    bool operator==(const FileId& other) const {
+        return device == other.device && inode == other.inode;
+    }
+};
+
+QByteArray FolderOf(const QByteArray& path) {
+    return path.left(std::max<qsizetype>(path.lastIndexOf('/'), 0));
+}
+
+QByteArray NameOf(const QByteArray& path) {
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+// The disk as the restore sees it. A preview changes nothing: it keeps the
+// restore's own changes in memory, so a chain of renames (a -> b, b -> c)
+// is judged as the real restore would judge it.
+class RestoreDisk {
+  public:
+    RestoreDisk(FileSystemCalls& calls, bool apply) : calls_(calls), apply_(apply) {}
+
+    std::optional<FileId> Look(const QByteArray& path) {
+        if (const auto known = overlay_.constFind(path); known != overlay_.constEnd())
+            return *known;
+        struct stat info {};
+        if (calls_.LStat(path, &info) != 0) return std::nullopt;
+        return FileId{static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino),
+                      static_cast<quint64>(info.st_size)};
+    }
+
+    bool Readable(const QByteArray& path) {
+        if (overlay_.contains(path)) return overlay_.value(path).has_value();
+        int fd = -1;
+        if (calls_.OpenForReading(path, &fd) != 0) return false;
+        calls_.Close(fd);
+        return true;
+    }
+
+    // 0 or the errno value; EEXIST when the target is taken.
+    int MoveBack(const QByteArray& from, const QByteArray& to, const FileId& id, bool caseAlias) {
+        if (!apply_) {
+            if (!caseAlias && Look(to)) return EEXIST;
+            overlay_.insert(from, std::nullopt);
+            overlay_.insert(to, id);
+            return 0;
+        }
+        return caseAlias ? calls_.Rename(from, to) : calls_.RenameNoReplace(from, to);
+    }
+
+    int Remove(const QByteArray& path) {
+        if (!apply_) {
+            overlay_.insert(path, std::nullopt);
+            return 0;
+        }
+        return calls_.Unlink(path);
+    }
+
+  private:
+    FileSystemCalls& calls_;
+    bool apply_;
+    QHash<QByteArray, std::optional<FileId>> overlay_;
+};
+
+RestoreItem RestoreMove(const journal::Move& move, RestoreDisk& disk) {
+    RestoreItem item;
+    item.from = QFile::decodeName(move.newPath);
+    item.to = QFile::decodeName(move.oldPath);
+    item.copy = move.copy;
+    const FileId recorded{move.device, move.inode, 0};
+    const std::optional<FileId> atNew = disk.Look(move.newPath);
+    auto left = [&](RestoreOutcome outcome, int code = 0) {
+        item.outcome = outcome;
+        if (code != 0) item.detail = QString::fromLocal8Bit(std::strerror(code));
+        return item;
+    };
+
+    if (move.copy) {
+        const std::optional<FileId> original = disk.Look(move.oldPath);
+        const bool originalSound =
+            original && original->size == move.sourceSize && disk.Readable(move.oldPath);
+        if (!atNew) {
+            return left(originalSound ? RestoreOutcome::AlreadyBack : RestoreOutcome::Missing);
+        }
+        if (!(*atNew == recorded)) return left(RestoreOutcome::Replaced);
+        // The medium may be gone: then the copy is the only one.
+        if (!originalSound) return left(RestoreOutcome::OriginalChanged);
+        if (const int code = disk.Remove(move.newPath)) return left(RestoreOutcome::Failed, code);
+        return left(RestoreOutcome::CopyRemoved);
+    }
+
+    if (!atNew) {
+        const std::optional<FileId> atOld = disk.Look(move.oldPath);
+        return left(atOld && *atOld == recorded ? RestoreOutcome::AlreadyBack
+                                                : RestoreOutcome::Missing);
+    }
+    if (!(*atNew == recorded)) return left(RestoreOutcome::Replaced);
+
+    // A name that differs only in letter case finds the file itself on a
+    // file system that ignores case; that is no clash.
+    const bool sameFolder = FolderOf(move.newPath) == FolderOf(move.oldPath);
+    bool caseAlias = false;
+    if (sameFolder &&
+        NameOf(move.newPath).compare(NameOf(move.oldPath), Qt::CaseInsensitive) == 0) {
+        const std::optional<FileId> atOld = disk.Look(move.oldPath);
+        caseAlias = atOld && *atOld == recorded;
+    }
+    const int code = disk.MoveBack(move.newPath, move.oldPath, recorded, caseAlias);
+    if (code == EEXIST) return left(RestoreOutcome::OldNameTaken);
+    if (code != 0) return left(RestoreOutcome::Failed, code);
+    return left(RestoreOutcome::Restored);
+}
+
+// Held for the length of an applied restore, so two restores of one journal
+// never run at once and no writer is still adding to it.
+class JournalLock {
+  public:
+    explicit JournalLock(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)) {
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            busy_ = errno == EWOULDBLOCK;
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~JournalLock() { Release(); }
+    bool Held() const { return fd_ >= 0; }
+    bool Busy() const { return busy_; }
+    void Release() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+  private:
+    int fd_ = -1;
+    bool busy_ = false;
+};
+
+}  // namespace
+
+RestoreReport RestoreJournal(const QString& journalPath, const RestoreOptions& options) {
+    RestoreReport report;
+    JournalLock lock(journalPath);
+    if (lock.Busy()) {
+        report.end = RestoreReport::End::InUse;
+        report.error = QStringLiteral("the journal is in use by a running program");
+        return report;
+    }
+    const std::optional<JournalContents> contents = ReadJournal(journalPath, &report.error);
+    if (!contents) {
+        report.end = RestoreReport::End::Unreadable;
+        return report;
+    }
+    report.header = contents->header;
+    report.moves = static_cast<int>(contents->moves.size());
+    report.interrupted = !contents->finished || contents->finished->afterInterruption;
+    if (contents->restored) {
+        report.end = RestoreReport::End::AlreadyRestored;
+        report.error = QStringLiteral("the names of this run were restored before");
+        return report;
+    }
+    if (options.apply && !lock.Held()) {
+        report.end = RestoreReport::End::Unreadable;
+        report.error = QStringLiteral("the journal cannot be opened");
+        return report;
+    }
+
+    RestoreDisk disk(options.calls != nullptr ? *options.calls : RealFileSystemCalls(),
+                     options.apply);
+    for (auto move = contents->moves.crbegin(); move != contents->moves.crend(); ++move) {
+        if (options.stopRequested && options.stopRequested()) {
+            report.end = RestoreReport::End::Stopped;
+            return report;
+        }
+        const RestoreItem item = RestoreMove(*move, disk);
+        ++(item.ok() ? report.restored : report.leftAlone);
+        if (options.onItem) options.onItem(item);
+    }
+    if (options.apply) {
+        lock.Release();
+        const QByteArray mark = journal::EncodeRestored({QDateTime::currentMSecsSinceEpoch()});
+        if (!AppendJournalRecord(journalPath, mark, &report.error)) {
+            report.end = RestoreReport::End::Unreadable;
+        }
+    }
+    return report;
+}
+
+QString RestoreOutcomeText(const RestoreItem& item) {
+    switch (item.outcome) {
+        case RestoreOutcome::Restored:
+            return QStringLiteral("restored");
+        case RestoreOutcome::CopyRemoved:
+            return QStringLiteral("copy removed, the original is in place");
+        case RestoreOutcome::AlreadyBack:
+            return QStringLiteral("already back");
+        case RestoreOutcome::Missing:
+            return QStringLiteral("no longer there");
+        case RestoreOutcome::Replaced:
+            return QStringLiteral("another file is there now");
+        case RestoreOutcome::OldNameTaken:
+            return QStringLiteral("the old name is taken");
+        case RestoreOutcome::OriginalChanged:
+            return QStringLiteral("copy kept: its original is gone, unreadable or changed");
+        case RestoreOutcome::Failed:
+            return item.detail;
+    }
+    return {};
+}
+
+}  // namespace quillon

@@ -1,0 +1,187 @@
+#include "rename/journal_writer.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "rename/journal_reader.h"
+
+namespace quillon {
+namespace {
+
+constexpr qsizetype kFirstCapacity = 1 << 20;
+constexpr qsizetype kLargestStep = 64 << 20;
+
+QString ErrorText(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+void SyncFolderOf(const QString& path) {
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    ::fsync(folder);
+    ::close(folder);
+}
+
+}  // namespace
+
+std::unique_ptr<JournalWriter> JournalWriter::Create(const QString& path,
+                                                     const journal::Header& header,
+                                                     QString* error) {
+    std::unique_ptr<JournalWriter> writer(new JournalWriter(path));
+    writer->fd_ =
+        ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (writer->fd_ < 0) {
+        if (error) *error = ErrorText(errno);
+        return nullptr;
+    }
+    ::flock(writer->fd_, LOCK_EX);
+    const QByteArray start =
+        QByteArray(journal::kMagic, journal::kMagicSize) + journal::EncodeHeader(header);
+    if (!writer->Write(start.constData(), start.size())) {
+        if (error) *error = writer->error_;
+        writer->Close();
+        ::unlink(QFile::encodeName(path).constData());
+        return nullptr;
+    }
+    ::fdatasync(writer->fd_);
+    SyncFolderOf(path);
+    writer->flusher_ = std::thread([w = writer.get()] { w->FlushLoop(); });
+    return writer;
+}
+
+JournalWriter::~JournalWriter() {
+    Close();
+}
+
+bool JournalWriter::Grow(qsizetype needed) {
+    qsizetype capacity = capacity_ == 0 ? kFirstCapacity : capacity_;
+    while (capacity < needed) capacity += std::min(capacity, kLargestStep);
+    // Reserved on disk first: a mapping that cannot be backed would end the
+    // program with SIGBUS at the next write.
+    if (const int code = ::posix_fallocate(fd_, 0, capacity)) {
+        error_ = ErrorText(code);
+        return false;
+    }
+    void* map = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+    if (map == MAP_FAILED) {
+        error_ = ErrorText(errno);
+        return false;
+    }
+    if (map_ != nullptr) ::munmap(map_, capacity_);
+    map_ = static_cast<char*>(map);
+    capacity_ = capacity;
+    return true;
+}
+
+bool JournalWriter::Write(const char* data, qsizetype size) {
+    if (!error_.isEmpty() || fd_ < 0) return false;
+    const qsizetype used = used_.load(std::memory_order_relaxed);
+    if (used + size > capacity_ && !Grow(used + size)) return false;
+    std::memcpy(map_ + used, data, size);
+    used_.store(used + size, std::memory_order_release);
+    return true;
+}
+
+bool JournalWriter::Append(const journal::Move& move) {
+    buffer_.resize(0);
+    journal::EncodeMove(move, &buffer_);
+    if (!Write(buffer_.constData(), buffer_.size())) return false;
+    ++moves_;
+    return true;
+}
+
+void JournalWriter::FlushLoop() {
+    qsizetype synced = used_.load();
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stopping_) {
+        wake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_; });
+        if (stopping_) break;
+        const qsizetype used = used_.load(std::memory_order_acquire);
+        if (used == synced) continue;
+        lock.unlock();
+        ::fdatasync(fd_);
+        synced = used;
+        lock.lock();
+    }
+}
+
+bool JournalWriter::Finish() {
+    const QByteArray trailer = journal::EncodeFinished({moves_, false});
+    const bool written = Write(trailer.constData(), trailer.size());
+    Close();
+    return written;
+}
+
+void JournalWriter::Close() {
+    if (flusher_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        flusher_.join();
+    }
+    if (map_ != nullptr) {
+        ::munmap(map_, capacity_);
+        map_ = nullptr;
+    }
+    if (fd_ >= 0) {
+        // The unused, reserved tail goes; what was written stays.
+        if (::ftruncate(fd_, used_.load()) != 0 && error_.isEmpty()) error_ = ErrorText(errno);
+        ::fdatasync(fd_);
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+bool AppendJournalRecord(const QString& path, const QByteArray& record, QString* error) {
+    auto fail = [&](int code) {
+        if (error) *error = ErrorText(code);
+        return false;
+    };
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return fail(errno);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int code = errno;
+        ::close(fd);
+        if (code == EWOULDBLOCK) {
+            if (error) *error = QStringLiteral("the journal is in use by a running program");
+            return false;
+        }
+        return fail(code);
+    }
+    int code = 0;
+    const std::optional<JournalContents> contents = ReadJournal(path, error);
+    if (!contents) {
+        ::close(fd);
+        return false;
+    }
+    if (::ftruncate(fd, contents->validLength) != 0) code = errno;
+    errno = 0;
+    if (code == 0 &&
+        ::pwrite(fd, record.constData(), record.size(), contents->validLength) != record.size()) {
+        code = errno != 0 ? errno : EIO;
+    }
+    if (code == 0 && ::fdatasync(fd) != 0) code = errno;
+    ::close(fd);
+    return code == 0 || fail(code);
+}
+
+bool IsJournalInUse(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool inUse = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return inUse;
+}
+
+}  // namespace quillon

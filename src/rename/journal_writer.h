@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "rename/journal_format.h"
+
+namespace quillon {
+
+// Writes one run's journal as the run goes. The file is mapped into memory
+// and every record is copied straight into the mapping: a record is in the
+// system's page cache the moment it is written, so a process killed at any
+// point (kill -9) leaves every record written before, and a run pays no
+// system call per file. A helper thread flushes the file to disk at most once
+// a second, so a power cut loses at most the last second. The file is locked
+// (flock) while the writer lives: a journal that can be locked belongs to no
+// running program.
+class JournalWriter {
+  public:
+    // Creates the file (never replacing one) and writes its header; nothing
+    // and a reason when it cannot.
+    static std::unique_ptr<JournalWriter> Create(const QString& path, const journal::Header& header,
+                                                 QString* error);
+    // Without Finish the journal stays as a run that did not end.
+    ~JournalWriter();
+
+    JournalWriter(const JournalWriter&) = delete;
+    JournalWriter& operator=(const JournalWriter&) = delete;
+
+    // False once the file cannot grow (a full disk); later records are lost.
+    bool Append(const journal::Move& move);
+    // The trailer of a run that ended; the file is cut to its records,
+    // flushed and closed.
+    bool Finish();
+
+    const QString& Path() const { return path_; }
+    quint64 Moves() const { return moves_; }
+    const QString& Error() const { return error_; }
+
+  private:
+    explicit JournalWriter(QString path) : path_(std::move(path)) {}
+    bool Write(const char* data, qsizetype size);
+    bool Grow(qsizetype needed);
+    void FlushLoop();
+    void Close();
+
+    QString path_;
+    int fd_ = -1;
+    char* map_ = nullptr;
+    qsizetype capacity_ = 0;
+    std::atomic<qsizetype> used_{0};
+    quint64 moves_ = 0;
+    QString error_;
+    QByteArray buffer_;
+
+    std::thread flusher_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+};
+
+// Adds one record to the end of a journal that no program is writing: the
+// valid records stay, a torn or unused tail is cut off first, and the file is
+// flushed. False with a reason when the journal is in use or cannot be
+// written.
+bool AppendJournalRecord(const QString& path, const QByteArray& record, QString* error);
+
+// Whether a running program holds the journal open.
+bool IsJournalInUse(const QString& path);
+
+}  // namespace quillon

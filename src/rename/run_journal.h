@@ -1,0 +1,63 @@
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <QString>
+#include <memory>
+
+#include "rename/journal_format.h"
+#include "rename/journal_store.h"
+#include "rename/rename_options.h"
+
+namespace quillon {
+
+class JournalWriter;
+
+// The options of a rename run as a journal's header keeps them, in the
+// words of the command line.
+QString RenameOptionsText(const RenameOptions& options, const QString& pattern);
+
+// The journal of one rename or format run, fed with every file the run
+// moves. It is opened before the first rename; a run whose journal cannot
+// be opened should not start.
+class RunJournal {
+  public:
+    // `keep`: whether the journal stays after a normal end (the backup box,
+    // the command line without --no-journal). A journal that recorded no
+    // move never stays.
+    RunJournal(const JournalStore& store, journal::Header header, bool keep);
+    ~RunJournal();
+
+    bool Ok() const;
+    const QString& Error() const { return error_; }
+    const QString& Path() const { return path_; }
+    quint64 Moves() const;
+
+    // One file done: recorded when it moved (full old and new paths).
+    void Record(const QString& oldPath, const QString& finalPath);
+
+    // The run ended: the trailer is written, the journal is deleted unless
+    // kept, and old journals are pruned. Answers whether it stays.
+    bool Finish();
+
+  private:
+    dev_t FolderDevice(const QByteArray& path);
+    // The file just moved to `path`, looked up from its open folder: a run
+    // moves file after file into one folder, and a lookup of one name there
+    // costs a fraction of a walk along the whole path.
+    int LookAt(const QByteArray& path, struct stat* info);
+
+    const JournalStore& store_;
+    bool keep_;
+    QString path_;
+    QString error_;
+    std::unique_ptr<JournalWriter> writer_;
+    journal::Move move_;
+    QByteArray lastFolder_;
+    dev_t lastFolderDevice_ = 0;
+    QByteArray targetFolder_;
+    int targetFolderFd_ = -1;
+};
+
+}  // namespace quillon

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+#include "rename/journal_restore.h"
+#include "rename/journal_store.h"
+#include "rename/run_journal.h"
+
+namespace quillon {
+
+class MainWindow;
+
+// The window's side of the run journals: the backup box Check4 (kept in the
+// settings), the journal of each rename and format run, the File menu entry
+// that restores the names of the latest run, and the start-up check for a
+// run that did not end. Lives as long as the window.
+class RestoreNamesWindow final : public QObject {
+    Q_OBJECT
+  public:
+    explicit RestoreNamesWindow(MainWindow& window);
+
+    // The window's one instance, made on first use.
+    static RestoreNamesWindow& Of(MainWindow& window);
+
+    // At start-up: the backup box from the settings, the restore entry, and
+    // the question for every run that did not end.
+    void Load();
+
+    // The journal of a run that starts now: kept after the run when the
+    // backup box is ticked. nullptr after telling the user why it cannot be
+    // written; the run must not start then.
+    std::unique_ptr<RunJournal> OpenRunJournal(const QString& folder, const QString& operation,
+                                               const QString& options);
+    // The run ended: its journal is closed, kept or deleted.
+    void CloseRunJournal(std::unique_ptr<RunJournal> journal);
+
+    // The restore entry: shows what it will restore, asks, restores, and
+    // tells what became of the files.
+    RestoreReport MnuRestoreClick();
+    // Every run that did not end: restore its names (Yes) or keep them (No).
+    void CheckUnfinishedRuns();
+    void UpdateRestoreEntry();
+
+    const JournalStore& Store() const { return store_; }
+
+  private:
+    RestoreReport Restore(const JournalSummary& journal);
+    QString Describe(const JournalSummary& journal) const;
+    void OnCheck4Click(bool ticked);
+
+    MainWindow& window_;
+    JournalStore store_;
+};
+
+// The settings key of the backup box, in section "default": "1" ticked.
+inline constexpr char kBackupSettingKey[] = "KeepRestoreJournal";
+
+}  // namespace quillon

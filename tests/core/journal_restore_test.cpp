@@ -1,0 +1,288 @@
+#include "rename/journal_restore.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+
+#include "files_below.h"
+#include "format/format_run.h"
+#include "platform/codepage.h"
+#include "rename/file_mover.h"
+#include "rename/folder_simulation.h"
+#include "rename/journal_writer.h"
+#include "rename/rename_files.h"
+#include "rename/run_journal.h"
+#include "temp_tree.h"
+
+namespace quillon {
+namespace {
+
+using testing::FilesBelow;
+using testing::TempTree;
+
+// A folder of files, a journal folder, and runs recorded in a journal.
+class JournalRestore : public ::testing::Test {
+  protected:
+    JournalStore Store() const { return JournalStore(journals_.Path("journal")); }
+
+    // Renames the listed files of the folder by `options`, every move in a
+    // kept journal; answers the journal's path.
+    QString RenameRecorded(const QStringList& names, const RenameOptions& options,
+                           const QString& folder = {}, const QString& target = {}) {
+        const JournalStore store = Store();
+        RunJournal journal(store, {0, QFile::encodeName(files_.Path()), "rename", ""}, true);
+        EXPECT_TRUE(journal.Ok()) << journal.Error().toStdString();
+        FixedAnswerHost host;
+        RenameContext context{*mover_, host};
+        context.onFile = [&](const FileOutcome& file) {
+            if (file.ok) journal.Record(file.oldPath, file.finalPath);
+        };
+        RenameFiles(names, folder.isEmpty() ? files_.Path() : folder, options, 1, target, context);
+        EXPECT_TRUE(journal.Finish());
+        return journal.Path();
+    }
+
+    RestoreReport Restore(const QString& journal, QList<RestoreItem>* items = nullptr,
+                          bool apply = true) {
+        RestoreOptions options;
+        options.apply = apply;
+        options.calls = calls_;
+        options.onItem = [items](const RestoreItem& item) {
+            if (items) items->append(item);
+        };
+        return RestoreJournal(journal, options);
+    }
+
+    QStringList Contents() const {
+        QStringList contents;
+        for (const QString& name : FilesBelow(files_.Path()))
+            contents << name + QLatin1Char('=') + QString::fromUtf8(files_.Read(name));
+        return contents;
+    }
+
+    TempTree files_;
+    TempTree journals_;
+    std::unique_ptr<FileMover> mover_ = std::make_unique<IndexedDiskFileMover>();
+    FileSystemCalls* calls_ = nullptr;
+};
+
+RenameOptions PrefixReplace(const char* prefix, bool noCounter = true) {
+    RenameOptions options;
+    options.what = WhatToChange::Prefix;
+    options.prefixMode = PrefixMode::Replace;
+    options.newPrefix = QString::fromUtf8(prefix);
+    options.noCounter = noCounter;
+    return options;
+}
+
+TEST_F(JournalRestore, NumberedNamesOfAClashGoBackAndTheTakenNameIsUntouched) {
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "trip.jpg"}) files_.Write(name, name);
+    const QStringList before = Contents();
+    const QString journal = RenameRecorded({"a.jpg", "b.jpg", "c.jpg"}, PrefixReplace("trip"));
+    ASSERT_EQ(FilesBelow(files_.Path()),
+              QStringList({"trip(1).jpg", "trip(2).jpg", "trip(3).jpg", "trip.jpg"}));
+
+    const RestoreReport report = Restore(journal);
+    EXPECT_EQ(report.end, RestoreReport::End::Done);
+    EXPECT_EQ(report.restored, 3);
+    EXPECT_EQ(report.leftAlone, 0);
+    EXPECT_FALSE(report.interrupted);
+    EXPECT_EQ(Contents(), before);
+}
+
+TEST_F(JournalRestore, AChainOfNamesGoesBackNewestFirstAndThePreviewSaysSo) {
+    // b.txt -> c.txt frees b.txt for a.txt: only the reverse order undoes it.
+    files_.Write("a.txt", "a");
+    files_.Write("b.txt", "b");
+    const QString journal = files_.Path("journal-a");
+    {
+        auto writer = JournalWriter::Create(journal, {}, nullptr);
+        ASSERT_TRUE(writer);
+        for (const auto& [from, to] : {std::pair{"b.txt", "c.txt"}, std::pair{"a.txt", "b.txt"}}) {
+            ASSERT_EQ(QFile::rename(files_.Path(from), files_.Path(to)), true);
+            struct stat info {};
+            ASSERT_EQ(::lstat(QFile::encodeName(files_.Path(to)).constData(), &info), 0);
+            writer->Append({QFile::encodeName(files_.Path(from)),
+                            QFile::encodeName(files_.Path(to)), info.st_dev, info.st_ino, false,
+                            0});
+        }
+        writer->Finish();
+    }
+    QFile::rename(journal, journals_.Path("chain.qjournal"));
+
+    QList<RestoreItem> planned;
+    const RestoreReport preview = Restore(journals_.Path("chain.qjournal"), &planned, false);
+    EXPECT_EQ(preview.restored, 2);
+    EXPECT_EQ(FilesBelow(files_.Path()), QStringList({"b.txt", "c.txt"}));
+    ASSERT_EQ(planned.size(), 2);
+    EXPECT_EQ(planned[0].from, files_.Path("b.txt"));
+    EXPECT_EQ(planned[0].to, files_.Path("a.txt"));
+
+    EXPECT_EQ(Restore(journals_.Path("chain.qjournal")).restored, 2);
+    EXPECT_EQ(Contents(), QStringList({"a.txt=a", "b.txt=b"}));
+}
+
+// What happened to the renamed file b.jpg -> x.jpg after the run.
+struct LaterChange {
+    const char* label;
+    std::function<void(const TempTree&)> change;
+    RestoreOutcome outcome;
+    QStringList after;  // the folder after the restore
+};
+
+class JournalRestoreAfterChange : public JournalRestore,
+                                  public ::testing::WithParamInterface<LaterChange> {};
+
+TEST_P(JournalRestoreAfterChange, LeavesTheFileAloneAndSaysWhy) {
+    const LaterChange& row = GetParam();
+    files_.Write("a.jpg", "a");
+    files_.Write("b.jpg", "b");
+    const QString journal = RenameRecorded({"a.jpg", "b.jpg"}, PrefixReplace("x"));
+    ASSERT_EQ(FilesBelow(files_.Path()), QStringList({"x(1).jpg", "x.jpg"}));
+    row.change(files_);
+
+    QList<RestoreItem> items;
+    const RestoreReport report = Restore(journal, &items);
+    EXPECT_EQ(report.restored, 1);
+    EXPECT_EQ(report.leftAlone, 1);
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0].outcome, row.outcome);
+    EXPECT_EQ(items[0].from, files_.Path("x(1).jpg"));
+    EXPECT_EQ(items[1].outcome, RestoreOutcome::Restored);
+    EXPECT_EQ(Contents(), row.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, JournalRestoreAfterChange,
+    ::testing::Values(LaterChange{"Deleted",
+                                  [](const TempTree& t) { QFile::remove(t.Path("x(1).jpg")); },
+                                  RestoreOutcome::Missing,
+                                  {"a.jpg=a"}},
+                      LaterChange{"ReplacedBySaving",
+                                  [](const TempTree& t) {
+                                      // As editors save: a new file renamed over the old one.
+                                      t.Write("x(1).jpg.tmp", "new");
+                                      ::rename(
+                                          QFile::encodeName(t.Path("x(1).jpg.tmp")).constData(),
+                                          QFile::encodeName(t.Path("x(1).jpg")).constData());
+                                  },
+                                  RestoreOutcome::Replaced,
+                                  {"a.jpg=a", "x(1).jpg=new"}},
+                      LaterChange{"OldNameTaken",
+                                  [](const TempTree& t) { t.Write("b.jpg", "someone"); },
+                                  RestoreOutcome::OldNameTaken,
+                                  {"a.jpg=a", "b.jpg=someone", "x(1).jpg=b"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(JournalRestore, IsAppliedOnceOnly) {
+    files_.Write("a.txt", "a");
+    const QString journal = RenameRecorded({"a.txt"}, PrefixReplace("z"));
+    EXPECT_EQ(Restore(journal).restored, 1);
+    files_.Write("z.txt", "another z");
+    const RestoreReport again = Restore(journal);
+    EXPECT_EQ(again.end, RestoreReport::End::AlreadyRestored);
+    EXPECT_EQ(Contents(), QStringList({"a.txt=a", "z.txt=another z"}));
+    EXPECT_FALSE(Store().LatestRestorable().has_value());
+}
+
+TEST_F(JournalRestore, AFormatRunGoesBack) {
+    SetSystemCodePageForTesting(QStringLiteral("GB18030"));
+    files_.MakeFolder("Trip");
+    for (const char* name : {"a.JPG", "b.jpg", "c.png"})
+        files_.Write(QStringLiteral("Trip/") + name, name);
+    const QStringList before = Contents();
+    RunJournal journal(Store(), {0, QFile::encodeName(files_.Path()), "format 11", ""}, true);
+    FormatRunServices services;
+    services.isOptical = [](const QString&) { return false; };
+    services.onFile = [&](const FormatFileOutcome& file) {
+        if (file.ok) journal.Record(file.oldPath, file.finalPath);
+    };
+    FormatRunOptions options;
+    options.operationIndex = 11;
+    options.folder = files_.Path("Trip");
+    FixedAnswerHost host;
+    RunFormatName(options, services, host);
+    journal.Finish();
+    ASSERT_EQ(FilesBelow(files_.Path("Trip")),
+              QStringList({"Trip(1).jpg", "Trip.jpg", "Trip.png"}));
+
+    EXPECT_EQ(Restore(journal.Path()).restored, 3);
+    EXPECT_EQ(Contents(), before);
+    SetSystemCodePageForTesting(QString());
+}
+
+// A medium whose files cannot be deleted: a move off it leaves a copy.
+class ReadOnlyMedium : public FileSystemCalls {
+  public:
+    explicit ReadOnlyMedium(QString root) : root_(QFile::encodeName(std::move(root))) {}
+    int Unlink(const QByteArray& path) override {
+        return path.startsWith(root_) ? EROFS : FileSystemCalls::Unlink(path);
+    }
+
+  private:
+    QByteArray root_;
+};
+
+// The original after the run, and what the restore does with its copy.
+struct MediumCase {
+    const char* label;
+    std::function<void(const QString& original)> change;
+    RestoreOutcome outcome;
+    bool copyStays;
+};
+
+class JournalRestoreOfCopies : public JournalRestore,
+                               public ::testing::WithParamInterface<MediumCase> {};
+
+TEST_P(JournalRestoreOfCopies, RemovesACopyOnlyWhileItsOriginalIsSound) {
+    // The copy lands on another file system, as a move off a CD does.
+    QTemporaryDir medium(QStringLiteral("/dev/shm/quillon-medium-XXXXXX"));
+    struct stat here {
+    }, there{};
+    if (!medium.isValid() || ::stat(QFile::encodeName(files_.Path()).constData(), &here) != 0 ||
+        ::stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev) {
+        GTEST_SKIP() << "needs /dev/shm on a file system of its own";
+    }
+    const MediumCase& row = GetParam();
+    ReadOnlyMedium calls(medium.path());
+    mover_ = std::make_unique<DiskFileMover>(calls);
+    const QString original = medium.filePath("song.mp3");
+    {
+        QFile file(original);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("music");
+    }
+    const QString journal =
+        RenameRecorded({"song.mp3"}, PrefixReplace("track"), medium.path(), files_.Path());
+    ASSERT_EQ(FilesBelow(files_.Path()), QStringList({"track.mp3"}));
+    ASSERT_TRUE(QFile::exists(original));
+    row.change(original);
+
+    QList<RestoreItem> items;
+    Restore(journal, &items);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_TRUE(items[0].copy);
+    EXPECT_EQ(items[0].outcome, row.outcome);
+    EXPECT_EQ(files_.Has("track.mp3"), row.copyStays);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, JournalRestoreOfCopies,
+                         ::testing::Values(MediumCase{"OriginalInPlace", [](const QString&) {},
+                                                      RestoreOutcome::CopyRemoved, false},
+                                           MediumCase{"MediumGone",
+                                                      [](const QString& o) { QFile::remove(o); },
+                                                      RestoreOutcome::OriginalChanged, true},
+                                           MediumCase{"OriginalOfAnotherSize",
+                                                      [](const QString& o) {
+                                                          QFile file(o);
+                                                          file.open(QIODevice::Append);
+                                                          file.write(" and more");
+                                                      },
+                                                      RestoreOutcome::OriginalChanged, true}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace quillon

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "rename/journal_reader.h"
+#include "rename/journal_store.h"
+#include "rename/journal_writer.h"
+#include "rename/run_journal.h"
+#include "temp_tree.h"
+
+namespace quillon {
+namespace {
+
+using testing::TempTree;
+
+journal::Move MoveNumber(int n) {
+    return {QStringLiteral("/photos/old%1.jpg").arg(n).toUtf8(),
+            QStringLiteral("/photos/new%1.jpg").arg(n).toUtf8(),
+            7,
+            quint64(100 + n),
+            false,
+            0};
+}
+
+// A journal of a run that did not end, with `moves` moves; answers its bytes.
+QByteArray WriteUnfinished(const QString& path, int moves) {
+    {
+        auto writer =
+            JournalWriter::Create(path, {1, "/photos", "rename", "--new-prefix x"}, nullptr);
+        EXPECT_TRUE(writer);
+        for (int n = 1; n <= moves; ++n) writer->Append(MoveNumber(n));
+    }  // no Finish: the run did not end
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+void Store(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+TEST(Journal, ARecordCutAtAnyByteOrSpoiledIsLeftOutAndNothingBeforeIt) {
+    TempTree tree;
+    const QByteArray whole = WriteUnfinished(tree.Path("whole"), 3);
+    const std::optional<JournalContents> full = ReadJournal(tree.Path("whole"));
+    ASSERT_TRUE(full);
+    ASSERT_EQ(full->moves.size(), 3);
+    EXPECT_FALSE(full->finished);
+    EXPECT_EQ(full->moves[2].newPath, MoveNumber(3).newPath);
+    EXPECT_EQ(full->moves[2].inode, 103u);
+
+    qsizetype lastStart = 0;
+    ASSERT_TRUE(journal::ReadRecordEndingAt(whole, whole.size(), &lastStart));
+    for (qsizetype cut = lastStart; cut < whole.size(); ++cut) {
+        // Cut short, and cut short in front of the zeros of a reserved tail.
+        for (const QByteArray& bytes : {whole.left(cut), whole.left(cut) + QByteArray(64, '\0')}) {
+            Store(tree.Path("cut"), bytes);
+            const std::optional<JournalContents> read = ReadJournal(tree.Path("cut"));
+            ASSERT_TRUE(read) << cut;
+            // Zeros that happen to be the missing bytes (the high bytes of
+            // the closing length) make the record whole again: that is no
+            // misreading.
+            const bool wholeAgain = bytes.startsWith(whole);
+            EXPECT_EQ(read->moves.size(), wholeAgain ? 3 : 2) << cut;
+            EXPECT_EQ(read->validLength, wholeAgain ? whole.size() : lastStart) << cut;
+            EXPECT_EQ(read->tornTail, !wholeAgain && cut > lastStart) << cut;
+            if (wholeAgain) EXPECT_EQ(read->moves[2].newPath, MoveNumber(3).newPath);
+        }
+    }
+    for (qsizetype spoiled = lastStart; spoiled < whole.size(); ++spoiled) {
+        QByteArray bytes = whole;
+        bytes[spoiled] = static_cast<char>(bytes[spoiled] ^ 0x20);
+        Store(tree.Path("spoiled"), bytes);
+        EXPECT_EQ(ReadJournal(tree.Path("spoiled"))->moves.size(), 2) << spoiled;
+    }
+}
+
+TEST(Journal, AMarkAddedAfterAnInterruptionReplacesTheTornTail) {
+    TempTree tree;
+    const QByteArray whole = WriteUnfinished(tree.Path("j"), 2);
+    Store(tree.Path("j"), whole + QByteArray("\x30\x00\x00", 3));
+    ASSERT_TRUE(AppendJournalRecord(tree.Path("j"), journal::EncodeRestored({5}), nullptr));
+    const std::optional<JournalContents> read = ReadJournal(tree.Path("j"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->moves.size(), 2);
+    EXPECT_TRUE(read->restored);
+    EXPECT_FALSE(read->tornTail);
+}
+
+TEST(Journal, AJournalInUseIsNeitherListedNorMarked) {
+    TempTree tree;
+    const JournalStore store(tree.Path("journal"));
+    RunJournal running(store, {}, true);
+    ASSERT_TRUE(running.Ok());
+    running.Record(tree.Path("a"), tree.Path("b"));
+    EXPECT_TRUE(IsJournalInUse(running.Path()));
+    EXPECT_TRUE(store.List().isEmpty());
+    QString error;
+    EXPECT_FALSE(AppendJournalRecord(running.Path(), journal::EncodeRestored({5}), &error));
+    EXPECT_TRUE(running.Finish());
+    EXPECT_EQ(store.List().size(), 1);
+}
+
+TEST(JournalStore, RunsThatDidNotEndAreFoundAndSettling) {
+    TempTree tree;
+    const JournalStore store(tree.Path("journal"));
+    QDir().mkpath(store.Folder());
+    WriteUnfinished(store.NewJournalPath(1000), 4);
+    WriteUnfinished(store.NewJournalPath(2000), 0);  // killed before its first rename
+    const QList<JournalSummary> unfinished = store.Unfinished();
+    ASSERT_EQ(unfinished.size(), 1);
+    EXPECT_EQ(unfinished[0].moves, 4u);
+    EXPECT_EQ(unfinished[0].header.startFolder, "/photos");
+
+    ASSERT_TRUE(store.Settle(unfinished[0].path));
+    EXPECT_TRUE(store.Unfinished().isEmpty());
+    const std::optional<JournalSummary> latest = store.LatestRestorable();
+    ASSERT_TRUE(latest);
+    EXPECT_TRUE(latest->finished);
+    EXPECT_TRUE(latest->afterInterruption);
+    EXPECT_EQ(latest->moves, 4u);
+}
+
+TEST(JournalStore, KeepsTheNewestFiftyAndOnlyWhatIsKept) {
+    TempTree tree;
+    TempTree files;
+    const JournalStore store(tree.Path("journal"));
+    auto run = [&](qint64 time, bool keep, bool moved) {
+        RunJournal journal(store, {time, "/f", "rename", ""}, keep);
+        if (moved) journal.Record(files.Path("old"), files.Path("new"));
+        return journal.Finish();
+    };
+    EXPECT_FALSE(run(1, false, true));  // the box unticked
+    EXPECT_FALSE(run(2, true, false));  // nothing moved
+    EXPECT_TRUE(store.List().isEmpty());
+    for (qint64 time = 10; time < 10 + JournalStore::kKept + 3; ++time)
+        run(time * 1000, true, true);
+    const QList<JournalSummary> kept = store.List();
+    ASSERT_EQ(kept.size(), JournalStore::kKept);
+    EXPECT_EQ(kept.first().header.timeMs, (10 + JournalStore::kKept + 2) * 1000);
+    EXPECT_EQ(kept.last().header.timeMs, 13 * 1000);
+}
+
+}  // namespace
+}  // namespace quillon
