@@ -188,7 +188,7 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
     }
     if (listed == 0 && !anyFailed) output.err(NothingListedNotice(options.pattern));
     if (!CloseRunJournal(journal.get(), output)) anyFailed = true;
-    if (!options.apply) NotePreview(output, QStringLiteral("rename"));
+    NotePreview(options, output, QStringLiteral("rename"));
     return anyFailed ? kSomeFailed : kAllRenamed;
 }
 

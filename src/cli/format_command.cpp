@@ -120,7 +120,7 @@ ExitStatus RunFormat(const CliOptions& options, const Output& output) {
     }
     if (result.renamed + result.leftAlone + result.failed == 0)
         output.err(NothingListedNotice(result.pattern.isEmpty() ? run.pattern : result.pattern));
-    if (!options.apply) NotePreview(output, QStringLiteral("rename"));
+    NotePreview(options, output, QStringLiteral("rename"));
     return result.failed > 0 || !journalWhole ? kSomeFailed : kAllRenamed;
 }
 

@@ -68,7 +68,8 @@ bool CloseRunJournal(RunJournal* journal, const Output& output) {
     return false;
 }
 
-void NotePreview(const Output& output, const QString& action) {
+void NotePreview(const CliOptions& options, const Output& output, const QString& action) {
+    if (options.apply || options.dryRun) return;
     output.err(QStringLiteral("preview only, nothing was changed: add --apply to %1").arg(action));
 }
 
@@ -126,7 +127,7 @@ ExitStatus RunUndo(const CliOptions& options, const Output& output) {
             QStringLiteral("the run did not end: the file it was renaming when it "
                            "stopped may be missing from the journal"));
     }
-    if (!options.apply) NotePreview(output, QStringLiteral("restore the names"));
+    NotePreview(options, output, QStringLiteral("restore the names"));
     return report.leftAlone > 0 ? kSomeFailed : kAllRenamed;
 }
 

@@ -24,8 +24,9 @@ std::unique_ptr<RunJournal> OpenRunJournal(const CliOptions& options, const Jour
 // reported, and the run then counts as failed.
 bool CloseRunJournal(RunJournal* journal, const Output& output);
 
-// Tells on standard error that a preview changed nothing.
-void NotePreview(const Output& output, const QString& action);
+// Tells on standard error that a preview changed nothing, unless the user
+// asked for one with --dry-run and knows.
+void NotePreview(const CliOptions& options, const Output& output, const QString& action);
 
 // --journals: one line per kept journal, newest first.
 ExitStatus ListJournals(const CliOptions& options, const Output& output);

@@ -284,6 +284,15 @@ int DiskFileMover::ReserveThenRename(const FileRef& from, const FileRef& to) {
     return renamed;
 }
 
+int DiskFileMover::MoveExactly(const QString& oldPath, const QString& newPath) {
+    const FileRef source = Ref(oldPath);
+    const FileRef target = Ref(newPath);
+    const int code = PlaceNoReplace(source, target);
+    if (code != EEXIST || !IsCaseChange(oldPath, newPath)) return code;
+    QString strandedAt;
+    return ChangeCase(oldPath, source, target, &strandedAt);
+}
+
 // The direct rename found the other-case name taken. Only the file system
 // can tell whether that is the file itself (a file system that ignores case)
 // or another entry (one that does not, or a second hard link of the file):

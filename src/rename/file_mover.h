@@ -96,6 +96,13 @@ class DiskFileMover : public FileMover {
     void BindFolder(const QString& folder, const FolderHandle& handle) override;
     void UnbindFolder(const QString& folder) override;
 
+    // Moves one file to exactly `newPath` in the same file system, never
+    // replacing and never numbering: 0, EEXIST when the name is taken by
+    // another entry, or the errno of the failure. A name that differs only in
+    // letter case goes the same two-step way as in a run. The restore of a
+    // run's names uses it.
+    int MoveExactly(const QString& oldPath, const QString& newPath);
+
     // A new run starts: temporary copies that earlier runs left behind (a
     // run killed in the middle of a copy) are removed from the folders this
     // run copies into, if they are older than now.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 
+#include "rename/file_mover.h"
 #include "rename/journal_reader.h"
 #include "rename/journal_writer.h"
 
@@ -39,13 +40,13 @@ QByteArray NameOf(const QByteArray& path) {
 // is judged as the real restore would judge it.
 class RestoreDisk {
   public:
-    RestoreDisk(FileSystemCalls& calls, bool apply) : calls_(calls), apply_(apply) {}
+    RestoreDisk(FileSystemCalls& calls, bool apply) : calls_(calls), mover_(calls), apply_(apply) {}
 
     std::optional<FileId> Look(const QByteArray& path) {
         if (const auto known = overlay_.constFind(path); known != overlay_.constEnd())
             return *known;
         struct stat info {};
-        if (calls_.LStat(path, &info) != 0) return std::nullopt;
+        if (calls_.LStat(FileRef::AtPath(path), &info) != 0) return std::nullopt;
         return FileId{static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino),
                       static_cast<quint64>(info.st_size)};
     }
@@ -53,12 +54,15 @@ class RestoreDisk {
     bool Readable(const QByteArray& path) {
         if (overlay_.contains(path)) return overlay_.value(path).has_value();
         int fd = -1;
-        if (calls_.OpenForReading(path, &fd) != 0) return false;
+        if (calls_.OpenForReading(FileRef::AtPath(path), &fd) != 0) return false;
         calls_.Close(fd);
         return true;
     }
 
-    // 0 or the errno value; EEXIST when the target is taken.
+    // 0 or the errno value; EEXIST when the target is taken. On disk a name
+    // that differs only in case goes through a temporary name, so even a
+    // second hard link under the old name is never replaced; `caseAlias`
+    // only tells the preview that the old name finds the file itself.
     int MoveBack(const QByteArray& from, const QByteArray& to, const FileId& id, bool caseAlias) {
         if (!apply_) {
             if (!caseAlias && Look(to)) return EEXIST;
@@ -66,7 +70,7 @@ class RestoreDisk {
             overlay_.insert(to, id);
             return 0;
         }
-        return caseAlias ? calls_.Rename(from, to) : calls_.RenameNoReplace(from, to);
+        return mover_.MoveExactly(QFile::decodeName(from), QFile::decodeName(to));
     }
 
     int Remove(const QByteArray& path) {
@@ -74,11 +78,12 @@ class RestoreDisk {
             overlay_.insert(path, std::nullopt);
             return 0;
         }
-        return calls_.Unlink(path);
+        return calls_.Unlink(FileRef::AtPath(path));
     }
 
   private:
     FileSystemCalls& calls_;
+    DiskFileMover mover_;
     bool apply_;
     QHash<QByteArray, std::optional<FileId>> overlay_;
 };

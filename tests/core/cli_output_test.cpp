@@ -48,8 +48,8 @@ QByteArray Content(const QString& path) {
 }
 
 // The rename every test asks for: prefix replaced by "t", counter from 1.
-const QStringList kNumbering = {"--what",       "prefix", "--prefix-mode", "replace",
-                                "--new-prefix", "t",      "--increment",   "1"};
+const QStringList kNumbering = {"--apply",      "--what", "prefix",      "--prefix-mode",
+                                "replace",      "--new-prefix", "t",     "--increment", "1"};
 
 // A tree bind-mounted read-only, as a disc or a write-protected card is.
 class CliReadOnlyMediumTest : public ::testing::Test {
@@ -107,8 +107,8 @@ TEST_F(CliReadOnlyMediumTest, OutputGetsARenamedMirrorOfTheTreeAndTheSourcesStay
 }
 
 TEST_F(CliReadOnlyMediumTest, ADryRunShowsTheMirrorAndMakesNothing) {
-    const CliResult run = RunCli(QStringList(kNumbering) << "--subfolders"
-                                                         << "--dry-run"
+    const CliResult run = RunCli(QStringList(kNumbering).mid(1) << "--subfolders"
+                                                                << "--dry-run"
                                                          << "--output" << out_ << Music());
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.lines, QStringList({"a.mp3 -> " + out_ + "/Music/t1.mp3",
@@ -142,7 +142,8 @@ TEST(CliOutputArguments, AFileAsOutputAndOutputWithFormatAreRefused) {
     QFile(work.filePath(QStringLiteral("in/a.txt"))).open(QIODevice::WriteOnly);
 
     const CliResult intoFile =
-        RunCli({"--output", work.filePath(QStringLiteral("plain")), work.filePath("in")});
+        RunCli({"--new-suffix", "x", "--output", work.filePath(QStringLiteral("plain")),
+                work.filePath("in")});
     EXPECT_EQ(intoFile.status, 2);
     EXPECT_TRUE(intoFile.err.contains(QStringLiteral("not a folder")))
         << intoFile.err.toStdString();

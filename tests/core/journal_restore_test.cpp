@@ -218,8 +218,8 @@ TEST_F(JournalRestore, AFormatRunGoesBack) {
 class ReadOnlyMedium : public FileSystemCalls {
   public:
     explicit ReadOnlyMedium(QString root) : root_(QFile::encodeName(std::move(root))) {}
-    int Unlink(const QByteArray& path) override {
-        return path.startsWith(root_) ? EROFS : FileSystemCalls::Unlink(path);
+    int Unlink(const FileRef& file) override {
+        return file.path.startsWith(root_) ? EROFS : FileSystemCalls::Unlink(file);
     }
 
   private:

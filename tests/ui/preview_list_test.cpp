@@ -127,7 +127,7 @@ TEST_F(PreviewListTest, ANewerChangeReplacesTheComputationUnderWay) {
     WaitForList();
     // Let every older answer arrive; none may replace the newest.
     QTest::qWait(200);
-    EXPECT_EQ(Rows(), QStringList{QStringLiteral("only.txt -> only.txt.")});
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral("only.txt -> only.txt")});
     EXPECT_EQ(shown.count(), 1);
 
     // An older computation that finished before the change, but whose
@@ -140,7 +140,7 @@ TEST_F(PreviewListTest, ANewerChangeReplacesTheComputationUnderWay) {
     Preview().ComputeNow();
     WaitForList();
     QTest::qWait(200);
-    EXPECT_EQ(Rows(), QStringList{QStringLiteral("only.txt -> only.txt.")});
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral("only.txt -> only.txt")});
     EXPECT_EQ(shown.count(), 2);
 }
 
