@@ -196,7 +196,6 @@ RenameResult DiskFileMover::MoveChecked(const QString& oldPath, const QString& n
         return Success(oldPath);
     };
     if (oldPath == newPath) return stayInPlace();
-    const bool caseChange = IsCaseChange(oldPath, newPath);
 
     // The wanted name goes straight to the disk; the folder's names are read
     // into memory at its first clash, and from then on spare the disk every
@@ -213,7 +212,9 @@ RenameResult DiskFileMover::MoveChecked(const QString& oldPath, const QString& n
         }
         const FileRef target = Ref(candidate);
         int code = PlaceNoReplace(source, target);
-        if (code == EEXIST && caseChange && candidate == newPath) {
+        // A numbered name too may be the file's own entry in another case,
+        // where the file system ignores case.
+        if (code == EEXIST && IsCaseChange(oldPath, candidate)) {
             QString strandedAt;
             code = ChangeCase(oldPath, source, target, &strandedAt);
             if (!strandedAt.isEmpty()) {
@@ -495,7 +496,9 @@ int DiskFileMover::CopyToFolder(const FileRef& source, const struct stat& info,
 RenameResult SimulatedFileMover::MoveChecked(const QString& oldPath, const QString& newPath) {
     if (!index_.Taken(oldPath)) return Failure(ENOENT, {}, newPath);
     if (oldPath == newPath) return Success(oldPath);
-    const QString candidate = index_.FirstFree(newPath, oldPath);
+    const bool folded = ignoresCase_ && ignoresCase_(FolderPart(newPath));
+    const QString candidate =
+        folded ? folded_.FirstFree(newPath, oldPath) : index_.FirstFree(newPath, oldPath);
     if (candidate.isEmpty())
         return Failure(EEXIST, QStringLiteral("no free numbered name is left"), newPath);
     if (candidate != newPath && candidate != oldPath) {
@@ -504,6 +507,7 @@ RenameResult SimulatedFileMover::MoveChecked(const QString& oldPath, const QStri
     if (candidate != oldPath) {
         index_.Remove(oldPath);
         index_.Add(candidate);
+        folded_.Moved(oldPath, candidate);
     }
     return Success(candidate);
 }

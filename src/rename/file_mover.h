@@ -3,8 +3,10 @@
 #include <QSet>
 #include <QString>
 #include <ctime>
+#include <functional>
 #include <vector>
 
+#include "rename/case_folded_names.h"
 #include "rename/file_system_calls.h"
 #include "rename/folder_handle.h"
 #include "rename/name_index.h"
@@ -168,16 +170,21 @@ class IndexedDiskFileMover : private detail::OwnedNameIndex, public DiskFileMove
 // A move in memory: the names of the index are the folder. It answers what a
 // disk run would do when nothing else touches the folders, numbered names
 // included (each checked as a file name, as the disk checks it), and changes
-// nothing on disk.
+// nothing on disk. In folders for which `ignoresCase` answers true, names
+// that differ only in letter case are one, as there on disk.
 class SimulatedFileMover : public FileMover {
   public:
-    explicit SimulatedFileMover(NameIndex& index) : index_(index) {}
+    using CaseTest = std::function<bool(const QString& folder)>;
+    explicit SimulatedFileMover(NameIndex& index, CaseTest ignoresCase = {})
+        : index_(index), ignoresCase_(std::move(ignoresCase)), folded_(index) {}
 
   protected:
     RenameResult MoveChecked(const QString& oldPath, const QString& newPath) override;
 
   private:
     NameIndex& index_;
+    CaseTest ignoresCase_;
+    CaseFoldedNames folded_;
 };
 
 // One rename or move on disk: the full result, and the plain success flag.

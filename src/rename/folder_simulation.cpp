@@ -13,18 +13,28 @@ QString WithoutTrailingSeparators(QString folder) {
 }  // namespace
 
 // Read-only: an unreadable folder simulates as empty rather than probing.
+// Whether a folder ignores letter case is asked of its file system once.
 FolderSimulation::FolderSimulation()
     : index_([](const QString& folder) { return ListFolderEntries(folder); },
              [](const QString&) { return false; }),
-      mover_(index_) {}
+      mover_(index_, [this, known = QHash<QString, bool>()](const QString& folder) mutable {
+          const QString key = WithoutTrailingSeparators(folder);
+          auto found = known.constFind(key);
+          if (found == known.constEnd())
+              found = known.insert(key, FolderIgnoresCase(key, index_.NamesIn(key)));
+          return found.value();
+      }) {}
 
-FolderSimulation::FolderSimulation(QHash<QString, QStringList> folders)
+FolderSimulation::FolderSimulation(QHash<QString, QStringList> folders,
+                                   QSet<QString> caseIgnoringFolders)
     : index_(
           [held = std::move(folders)](const QString& folder) -> std::optional<QStringList> {
               return held.value(WithoutTrailingSeparators(folder));
           },
           [](const QString&) { return false; }),
-      mover_(index_) {}
+      mover_(index_, [ignoring = std::move(caseIgnoringFolders)](const QString& folder) {
+          return ignoring.contains(WithoutTrailingSeparators(folder));
+      }) {}
 
 QList<FileOutcome> PlanRenameFiles(const QStringList& names, const QString& folder,
                                    const RenameOptions& options, const QString& target) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -18,8 +19,13 @@ namespace quillon {
 class FolderSimulation {
   public:
     FolderSimulation();  // folders listed from the disk, read-only
-    // Purely in memory: folder path (without trailing separator) -> names.
-    explicit FolderSimulation(QHash<QString, QStringList> folders);
+    // Purely in memory: folder path (without trailing separator) -> names;
+    // the folders named in `caseIgnoringFolders` ignore letter case.
+    explicit FolderSimulation(QHash<QString, QStringList> folders,
+                              QSet<QString> caseIgnoringFolders = {});
+
+    FolderSimulation(const FolderSimulation&) = delete;
+    FolderSimulation& operator=(const FolderSimulation&) = delete;
 
     FileMover& Mover() { return mover_; }
     NameIndex& Names() { return index_; }
