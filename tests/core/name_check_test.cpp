@@ -29,6 +29,8 @@ TEST(CheckNewName, CountsTheBytesTheNameIsWrittenWith) {
         {"Chinese258", QString(86, u'中'), false},
         {"Pairs252PlusThree", Repeated(pair, 63) + "abc", true},
         {"Pairs256", Repeated(pair, 64), false},
+        {"Emoji63", Repeated(QStringLiteral("😀"), 63), true},
+        {"Emoji64", Repeated(QStringLiteral("😀"), 64), false},
         {"LoneHighInTheMiddle", "a" + QString(high) + "b", false},
         {"LoneHighAtTheEnd", "ab" + QString(high), false},
         {"LoneLow", QString(low) + "ab", false},

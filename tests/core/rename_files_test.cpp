@@ -63,8 +63,11 @@ class RenameFilesTest : public ::testing::Test {
         options.incrementText = "1";
     }
     FolderOutcome Run(FileMover& mover, UserHost& host, const QString& target = {}) {
+        return RunList(FileFilter(tree.Path(), "*.txt").Entries(), mover, host, target);
+    }
+    FolderOutcome RunList(const QStringList& names, FileMover& mover, UserHost& host,
+                          const QString& target = {}) {
         RenameContext context{mover, host};
-        const QStringList names = FileFilter(tree.Path(), "*.txt").Entries();
         return RenameFiles(names, tree.Path(), options, IncrementValue(options.incrementText),
                            target, context);
     }
@@ -72,12 +75,16 @@ class RenameFilesTest : public ::testing::Test {
     RenameOptions options;
 };
 
+// The list is not in alphabetical order, so the counter can only follow it.
 TEST_F(RenameFilesTest, RenamesInListOrderAndLetsEventsRunOncePerFile) {
     IndexedDiskFileMover mover;
     RecordingHost host(Answer::Yes);
-    const FolderOutcome outcome = Run(mover, host);
+    const FolderOutcome outcome = RunList({"c.txt", "a.txt", "d.txt", "b.txt"}, mover, host);
     EXPECT_EQ(tree.Names(), QStringList({"n1.txt", "n2.txt", "n3.txt", "n4.txt"}));
-    EXPECT_EQ(tree.Read("n3.txt"), "c.txt");
+    EXPECT_EQ(tree.Read("n1.txt"), "c.txt");
+    EXPECT_EQ(tree.Read("n2.txt"), "a.txt");
+    EXPECT_EQ(tree.Read("n3.txt"), "d.txt");
+    EXPECT_EQ(tree.Read("n4.txt"), "b.txt");
     EXPECT_EQ(outcome.failures, 0);
     EXPECT_EQ(host.events, 4);
     EXPECT_TRUE(host.questions.isEmpty());
