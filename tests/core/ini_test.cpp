@@ -17,6 +17,7 @@
 #include "platform/codepage.h"
 #include "platform/file_replace.h"
 #include "platform/safe_file_read.h"
+#include "private_device.h"
 #include "scratch_folder.h"
 
 namespace quillon {
@@ -205,6 +206,8 @@ struct WriteCase {
     QByteArray after;
 };
 
+// Catches, among others: a new key written after the next section's header,
+// so that it lands in the following section.
 TEST_F(IniTest, WriteChangesOnlyTheOneEntry) {
     const WriteCase cases[] = {
         {"existing entry among comments, other sections and odd line ends",
@@ -382,7 +385,8 @@ TEST_F(IniTest, WriteTextFileReplacesAReadOnlyFile) {
 }
 
 // An existing settings file that cannot be read must not be replaced by a
-// new one holding nothing but the written entry.
+// new one holding nothing but the written entry. Catches: the refusal of
+// unreadable files left out of WriteIni.
 TEST_F(IniTest, WriteRefusesAnExistingFileItCannotRead) {
     const QByteArray original = "[default]\r\nLastUsedPath=/old\r\nfirst=1\r\n";
     const QString path = folder.Write("settings.ini", original);
@@ -451,10 +455,12 @@ TEST_F(IniTest, UnreadableSettingsFileGivesDefaultsAndKeepsEveryByte) {
              EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
              return path;
          }},
-        {"link to /dev/zero",
+        {"link to a zero device",
          [](ScratchFolder& f) {
+             const QString device = testing::PrivateZeroDevice(f.Path());
+             EXPECT_FALSE(device.isEmpty());
              const QString path = f.PathOf("settings.ini");
-             EXPECT_TRUE(QFile::link("/dev/zero", path));
+             EXPECT_TRUE(QFile::link(device, path));
              return path;
          }},
         {"link to a pipe",

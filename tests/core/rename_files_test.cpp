@@ -76,6 +76,7 @@ class RenameFilesTest : public ::testing::Test {
 };
 
 // The list is not in alphabetical order, so the counter can only follow it.
+// Catches: the files renamed sorted by name instead of in the list's order.
 TEST_F(RenameFilesTest, RenamesInListOrderAndLetsEventsRunOncePerFile) {
     IndexedDiskFileMover mover;
     RecordingHost host(Answer::Yes);
