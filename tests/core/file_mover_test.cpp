@@ -408,24 +408,34 @@ TEST_F(CrossFileSystemTest, CopyBreakingOffHalfWayLeavesNoPartAndKeepsTheSource)
     EXPECT_EQ(tree.Read("from/song.mp3").size(), 3 << 20);
 }
 
-TEST_F(CrossFileSystemTest, ReadOnlySourceCountsAsMoved) {
-    calls.unlink = [&](const FileRef& file) {
-        return file.path.endsWith("song.mp3") ? EROFS : ScriptedCalls::Real().Unlink(file);
+// The copy is in place; what the source's unlink answers decides. A
+// read-only medium keeps its file and the copy counts as the moved file;
+// any other refusal takes the copy back, so the file is never in two places.
+TEST_F(CrossFileSystemTest, TheSourcesUnlinkDecidesWhetherTheCopyStays) {
+    const struct {
+        const char* label;
+        int unlinkError;
+        bool moved;
+    } rows[] = {
+        {"ReadOnlyMedium", EROFS, true},
+        {"NoPermission", EACCES, false},
+        {"Busy", EBUSY, false},
+        {"InputOutputError", EIO, false},
     };
-    const RenameResult result = Move("from/song.mp3", "to/tune.mp3");
-    EXPECT_TRUE(result.ok);
-    EXPECT_TRUE(result.sourceLeft);
-    EXPECT_TRUE(tree.Has("to/tune.mp3"));
-    EXPECT_TRUE(tree.Has("from/song.mp3"));
-}
-
-TEST_F(CrossFileSystemTest, SourceThatCannotGoTakesItsCopyBack) {
-    calls.unlink = [&](const FileRef& file) {
-        return file.path.endsWith("song.mp3") ? EACCES : ScriptedCalls::Real().Unlink(file);
-    };
-    EXPECT_FALSE(Move("from/song.mp3", "to/tune.mp3").ok);
-    EXPECT_TRUE(tree.Names("to").isEmpty());
-    EXPECT_TRUE(tree.Has("from/song.mp3"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        calls.unlink = [&](const FileRef& file) {
+            return file.path.endsWith("song.mp3") ? row.unlinkError
+                                                  : ScriptedCalls::Real().Unlink(file);
+        };
+        const RenameResult result = Move("from/song.mp3", "to/tune.mp3");
+        EXPECT_EQ(result.ok, row.moved) << result.error;
+        EXPECT_EQ(result.sourceLeft, row.moved);
+        EXPECT_EQ(tree.Names("to"), row.moved ? QStringList({"tune.mp3"}) : QStringList());
+        EXPECT_EQ(tree.Names("from"), QStringList({"song.mp3"}));
+        EXPECT_EQ(tree.Read("from/song.mp3").size(), 3 << 20);
+        QFile::remove(tree.Path("to/tune.mp3"));
+    }
 }
 
 // A copy killed half-way (kill -9 of the whole program) must leave nothing
