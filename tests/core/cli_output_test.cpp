@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <memory>
 
+#include "cli_runner.h"
 #include "files_below.h"
 #include "read_only_mount.h"
 
@@ -22,24 +22,9 @@ struct CliResult {
     QString err;
 };
 
-// quillon-cli sits next to this test program; it gets a minute at most.
 CliResult RunCli(const QStringList& arguments) {
-    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() +
-                            QStringLiteral("/quillon-cli");
-    QProcess process;
-    process.start(program, arguments);
-    CliResult result;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished(5000);
-        result.err = QStringLiteral("quillon-cli did not finish within a minute");
-        return result;
-    }
-    if (process.exitStatus() == QProcess::NormalExit) result.status = process.exitCode();
-    result.lines =
-        QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    result.err += QString::fromUtf8(process.readAllStandardError());
-    return result;
+    const testing::CliRun run = testing::RunCli(arguments);
+    return {run.status, run.lines(), run.err};
 }
 
 QByteArray Content(const QString& path) {

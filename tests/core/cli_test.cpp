@@ -1,12 +1,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QFileInfo>
-#include <csignal>
-#include <vector>
 
+#include "cli_runner.h"
 #include "composition_cases.h"
 #include "qt_print.h"
 #include "temp_tree.h"
@@ -14,53 +12,8 @@
 namespace quillon {
 namespace {
 
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-    QStringList lines() const { return out.split('\n', Qt::SkipEmptyParts); }
-};
-
-// The command-line program sits next to this test program.
-QString CliPath() {
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', 0, -2) +
-           QStringLiteral("/quillon-cli");
-}
-
-CliRun RunCli(const QStringList& arguments) {
-    testing::TempTree capture;
-    const QByteArray outPath = QFile::encodeName(capture.Path("out"));
-    const QByteArray errPath = QFile::encodeName(capture.Path("err"));
-    std::vector<QByteArray> storage{QFile::encodeName(CliPath())};
-    for (const QString& argument : arguments) storage.push_back(QFile::encodeName(argument));
-    std::vector<char*> argv;
-    for (QByteArray& item : storage) argv.push_back(item.data());
-    argv.push_back(nullptr);
-
-    const pid_t child = fork();
-    if (child == 0) {
-        alarm(60);  // a program that hangs ends with SIGALRM and fails the test
-        dup2(open(outPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
-        dup2(open(errPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    CliRun run;
-    int status = 0;
-    // A run that hangs is killed after a minute and fails the test.
-    for (int waited = 0; waitpid(child, &status, WNOHANG) == 0; ++waited) {
-        if (waited == 6000) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            break;
-        }
-        usleep(10000);
-    }
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = QString::fromUtf8(capture.Read("out"));
-    run.err = QString::fromUtf8(capture.Read("err"));
-    return run;
-}
+using testing::CliRun;
+using testing::RunCli;
 
 // Acting, not previewing, with the journals in a folder of this test program.
 QStringList Apply() {
@@ -239,8 +192,10 @@ TEST(Cli, BadArgumentsAndRefusedFoldersExitWithTwo) {
         {{}, "FOLDER"},
         {{tree.Path(), tree.Path()}, "one FOLDER"},
         {{tree.Path("missing")}, "missing"},
-        {{"/etc"}, "/etc"},
-        {{"/usr/bin/"}, "/usr/bin"},
+        // Dry runs: the refusal comes first, so they still test it, and a
+        // broken refusal can never rename a system folder's files.
+        {{"--dry-run", "/etc"}, "/etc"},
+        {{"--dry-run", "/usr/bin/"}, "/usr/bin"},
         {{"--apply", "--dry-run", tree.Path()}, "--dry-run"},
         {{"--undo", "--journals"}, "--journals"},
         {{"--journals", tree.Path()}, "takes no FOLDER"},

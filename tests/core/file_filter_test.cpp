@@ -55,10 +55,10 @@ class FileFilterTest : public ::testing::Test {
             tree.Write(QString::fromUtf8(name));
         }
         tree.MakeFolder("folder.txt");
-        symlink(".", tree.Path("linkdir.txt").toUtf8().constData());
-        symlink("b.txt", tree.Path("linkfile.txt").toUtf8().constData());
-        symlink("missing", tree.Path("dangling.txt").toUtf8().constData());
-        mkfifo(tree.Path("pipe.txt").toUtf8().constData(), 0600);
+        ASSERT_EQ(symlink(".", tree.Path("linkdir.txt").toUtf8().constData()), 0);
+        ASSERT_EQ(symlink("b.txt", tree.Path("linkfile.txt").toUtf8().constData()), 0);
+        ASSERT_EQ(symlink("missing", tree.Path("dangling.txt").toUtf8().constData()), 0);
+        ASSERT_EQ(mkfifo(tree.Path("pipe.txt").toUtf8().constData(), 0600), 0);
     }
     testing::TempTree tree;
 };
@@ -92,8 +92,9 @@ TEST_F(FileFilterTest, LeavesOutNamesThatAreNotText) {
     ASSERT_NE(file, nullptr);
     fclose(file);
     FileFilter filter(tree.Path(), "*.txt");
-    for (const QString& name : filter.Entries()) EXPECT_FALSE(name.startsWith("bad")) << name;
-    EXPECT_EQ(access(raw.constData(), F_OK), 0);
+    EXPECT_EQ(filter.Entries(), QStringList({".hidden.txt", "A.txt", "a.txt", "b.txt",
+                                             "dangling.txt", "linkfile.txt"}));
+    EXPECT_EQ(::unlink(raw.constData()), 0);  // still there, only left out
 }
 
 TEST(FileFilter, UnreadableFolderListsNothingAndSaysWhy) {

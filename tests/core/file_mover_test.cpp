@@ -2,19 +2,19 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <functional>
 
+#include "bounded_child.h"
 #include "qt_print.h"
+#include "read_only_mount.h"
+#include "scoped_mount.h"
 #include "temp_tree.h"
 
 namespace quillon {
@@ -219,32 +219,26 @@ TEST(CaseChangeRace, ASwapOfTheOtherNameDuringTheCaseChangeLosesNothing) {
     const QByteArray spare = QFile::encodeName(tree.Path("spare"));
     ASSERT_EQ(link(lower, upper), 0);
 
-    const pid_t racer = fork();
-    ASSERT_GE(racer, 0);
-    if (racer == 0) {
-        struct timespec start {
-        }, now{};
-        clock_gettime(CLOCK_MONOTONIC, &start);
+    testing::BoundedChild racer([&] {
+        const auto end = testing::BoundedChild::Clock::now() + std::chrono::seconds(2);
         do {
             for (int i = 0; i < 100; ++i)
                 renameat2(AT_FDCWD, spare, AT_FDCWD, upper, RENAME_EXCHANGE);
-            clock_gettime(CLOCK_MONOTONIC, &now);
-        } while (now.tv_sec - start.tv_sec < 2);
-        _exit(0);
-    }
+        } while (testing::BoundedChild::Clock::now() < end);
+        return 0;
+    });
+    ASSERT_TRUE(racer.Started());
     DiskFileMover mover;
-    int status = 0;
-    for (int attempt = 0; attempt < 200000 && waitpid(racer, &status, WNOHANG) == 0; ++attempt) {
+    const auto deadline = testing::BoundedChild::Clock::now() + std::chrono::seconds(2);
+    for (int attempt = 0; attempt < 200000 && testing::BoundedChild::Clock::now() < deadline;
+         ++attempt) {
         const RenameResult result = mover.Move(tree.Path("h.txt"), tree.Path("H.TXT"));
         if (result.ok && result.finalPath != tree.Path("H.TXT")) {
             renameat2(AT_FDCWD, QFile::encodeName(result.finalPath), AT_FDCWD, lower,
                       RENAME_NOREPLACE);
         }
     }
-    if (waitpid(racer, &status, WNOHANG) == 0) {
-        kill(racer, SIGKILL);
-        waitpid(racer, &status, 0);
-    }
+    EXPECT_EQ(racer.Wait(testing::BoundedChild::Clock::now() + std::chrono::seconds(10)), 0);
     QByteArrayList contents;
     for (const QString& name : tree.Names()) contents.append(tree.Read(name));
     std::sort(contents.begin(), contents.end());
@@ -256,7 +250,8 @@ TEST_F(FileMoverTest, SecondHardLinkIsAClashNotTheSameName) {
               0);
     const RenameResult result = Move("a.txt", "c.txt");
     EXPECT_EQ(result.finalPath, tree.Path("c(1).txt"));
-    EXPECT_TRUE(tree.Has("c.txt"));
+    EXPECT_EQ(tree.Names(), QStringList({"b.txt", "c(1).txt", "c.txt"}));
+    EXPECT_EQ(tree.Read("c(1).txt"), "A");
 }
 
 TEST_F(FileMoverTest, ReadOnlyFileSystemFailsAndKeepsTheFile) {
@@ -269,14 +264,9 @@ TEST_F(FileMoverTest, ReadOnlyFileSystemFailsAndKeepsTheFile) {
 }
 
 TEST_F(FileMoverTest, ReadOnlyBindMountFailsAndKeepsTheFile) {
-    const QByteArray folder = QFile::encodeName(tree.Path());
-    if (mount(folder, folder, nullptr, MS_BIND, nullptr) != 0 ||
-        mount(nullptr, folder, nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
-        umount(folder);
-        GTEST_SKIP() << "bind mounts are not allowed here";
-    }
+    const testing::ReadOnlyBindMount readOnly(tree.Path(), tree.Path());
+    if (!readOnly.Error().isEmpty()) GTEST_SKIP() << readOnly.Error().toStdString();
     const RenameResult result = Move("a.txt", "new.txt");
-    umount(folder);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(tree.Names(), QStringList({"a.txt", "b.txt"}));
 }
@@ -311,6 +301,11 @@ TEST_F(FileMoverTest, WithoutFlagOrLinksACheckGuardsTheTarget) {
     calls.link = [](const FileRef&, const FileRef&) { return EPERM; };
     EXPECT_EQ(Move("a.txt", "b.txt").finalPath, tree.Path("b(1).txt"));
     EXPECT_EQ(tree.Read("b.txt"), "B");
+    EXPECT_EQ(tree.Read("b(1).txt"), "A");
+    EXPECT_EQ(tree.Names(), QStringList({"b(1).txt", "b.txt"}));
+    EXPECT_EQ(Move("b(1).txt", "free.txt").finalPath, tree.Path("free.txt"));
+    EXPECT_EQ(tree.Names(), QStringList({"b.txt", "free.txt"}));
+    EXPECT_EQ(tree.Read("free.txt"), "A");
 }
 
 // Without the flag and without links the name is reserved first: a program
@@ -413,24 +408,34 @@ TEST_F(CrossFileSystemTest, CopyBreakingOffHalfWayLeavesNoPartAndKeepsTheSource)
     EXPECT_EQ(tree.Read("from/song.mp3").size(), 3 << 20);
 }
 
-TEST_F(CrossFileSystemTest, ReadOnlySourceCountsAsMoved) {
-    calls.unlink = [&](const FileRef& file) {
-        return file.path.endsWith("song.mp3") ? EROFS : ScriptedCalls::Real().Unlink(file);
+// The copy is in place; what the source's unlink answers decides. A
+// read-only medium keeps its file and the copy counts as the moved file;
+// any other refusal takes the copy back, so the file is never in two places.
+TEST_F(CrossFileSystemTest, TheSourcesUnlinkDecidesWhetherTheCopyStays) {
+    const struct {
+        const char* label;
+        int unlinkError;
+        bool moved;
+    } rows[] = {
+        {"ReadOnlyMedium", EROFS, true},
+        {"NoPermission", EACCES, false},
+        {"Busy", EBUSY, false},
+        {"InputOutputError", EIO, false},
     };
-    const RenameResult result = Move("from/song.mp3", "to/tune.mp3");
-    EXPECT_TRUE(result.ok);
-    EXPECT_TRUE(result.sourceLeft);
-    EXPECT_TRUE(tree.Has("to/tune.mp3"));
-    EXPECT_TRUE(tree.Has("from/song.mp3"));
-}
-
-TEST_F(CrossFileSystemTest, SourceThatCannotGoTakesItsCopyBack) {
-    calls.unlink = [&](const FileRef& file) {
-        return file.path.endsWith("song.mp3") ? EACCES : ScriptedCalls::Real().Unlink(file);
-    };
-    EXPECT_FALSE(Move("from/song.mp3", "to/tune.mp3").ok);
-    EXPECT_TRUE(tree.Names("to").isEmpty());
-    EXPECT_TRUE(tree.Has("from/song.mp3"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        calls.unlink = [&](const FileRef& file) {
+            return file.path.endsWith("song.mp3") ? row.unlinkError
+                                                  : ScriptedCalls::Real().Unlink(file);
+        };
+        const RenameResult result = Move("from/song.mp3", "to/tune.mp3");
+        EXPECT_EQ(result.ok, row.moved) << result.error;
+        EXPECT_EQ(result.sourceLeft, row.moved);
+        EXPECT_EQ(tree.Names("to"), row.moved ? QStringList({"tune.mp3"}) : QStringList());
+        EXPECT_EQ(tree.Names("from"), QStringList({"song.mp3"}));
+        EXPECT_EQ(tree.Read("from/song.mp3").size(), 3 << 20);
+        QFile::remove(tree.Path("to/tune.mp3"));
+    }
 }
 
 // A copy killed half-way (kill -9 of the whole program) must leave nothing
@@ -446,19 +451,16 @@ TEST_F(CrossFileSystemTest, AKillDuringTheCopyLeavesNoPartialFile) {
         sleep(30);
         return EIO;
     };
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    testing::BoundedChild child([&] {
         Move("from/song.mp3", "to/tune.mp3");
-        _exit(0);
-    }
+        return 0;
+    });
+    ASSERT_TRUE(child.Started());
     struct pollfd wait {
         ready[0], POLLIN, 0
     };
     const bool copying = poll(&wait, 1, 10000) == 1;
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
+    child.Kill();
     close(ready[0]);
     close(ready[1]);
     ASSERT_TRUE(copying);
@@ -496,19 +498,14 @@ TEST_F(CrossFileSystemTest, WithoutUnnamedFilesOldLeftoversAreRemoved) {
 TEST(FileMoverAcrossMounts, MovesOntoARealSecondFileSystem) {
     testing::TempTree tree;
     tree.MakeFolder("mnt");
-    const QByteArray mountPoint = QFile::encodeName(tree.Path("mnt"));
-    if (mount("tmpfs", mountPoint, "tmpfs", 0, "size=16m") != 0) {
-        GTEST_SKIP() << "mounting is not allowed here";
-    }
+    const testing::ScopedMount second("tmpfs", tree.Path("mnt"), "tmpfs", 0, "size=16m");
+    if (!second.Error().isEmpty()) GTEST_SKIP() << second.Error().toStdString();
     tree.Write("a.txt", "A");
     tree.Write("mnt/b.txt", "B");
     const RenameResult result = RenameFileWithResult(tree.Path("a.txt"), tree.Path("mnt/b.txt"));
-    const QByteArray moved = tree.Read("mnt/b(1).txt");
-    const QStringList there = tree.Names("mnt");
-    umount(mountPoint);
     EXPECT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(moved, "A");
-    EXPECT_EQ(there, QStringList({"b(1).txt", "b.txt"}));
+    EXPECT_EQ(tree.Read("mnt/b(1).txt"), "A");
+    EXPECT_EQ(tree.Names("mnt"), QStringList({"b(1).txt", "b.txt"}));
     EXPECT_FALSE(tree.Has("a.txt"));
 }
 

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "qt_print.h"
+#include "scoped_mount.h"
 #include "temp_tree.h"
 
 namespace quillon {
@@ -37,8 +38,8 @@ TEST(GetAllDirs, FolderWithoutSubfoldersGivesItselfWithSeparator) {
 TEST(GetAllDirs, NeverFollowsALinkToAFolder) {
     testing::TempTree tree;
     tree.MakeFolder("a");
-    symlink("..", tree.Path("a/up").toUtf8().constData());
-    symlink(".", tree.Path("self").toUtf8().constData());
+    ASSERT_EQ(symlink("..", tree.Path("a/up").toUtf8().constData()), 0);
+    ASSERT_EQ(symlink(".", tree.Path("self").toUtf8().constData()), 0);
     DirectoryFolderList list;
     const FolderWalk walk = GetAllDirs(tree.Path(), list);
     EXPECT_EQ(walk.folders, QStringList({tree.Path() + '/', tree.Path("a")}));
@@ -132,13 +133,10 @@ TEST(GetAllDirs, HiddenFoldersOnlyWhenAskedOrStartedInOne) {
 TEST(GetAllDirs, AFolderMountedInsideItselfIsWalkedOnce) {
     testing::TempTree tree;
     tree.MakeFolder("sub/loop");
-    const QByteArray from = QFile::encodeName(tree.Path());
-    const QByteArray at = QFile::encodeName(tree.Path("sub/loop"));
-    if (::mount(from.constData(), at.constData(), nullptr, MS_BIND, nullptr) != 0)
-        GTEST_SKIP() << "bind mounts are not allowed here";
+    const testing::ScopedMount loop(tree.Path(), tree.Path("sub/loop"), nullptr, MS_BIND);
+    if (!loop.Error().isEmpty()) GTEST_SKIP() << loop.Error().toStdString();
     DirectoryFolderList list;
     const FolderWalk walk = GetAllDirs(tree.Path(), list);
-    ::umount2(at.constData(), MNT_DETACH);
     EXPECT_TRUE(walk.ok) << walk.error.toStdString();
     EXPECT_EQ(walk.folders, QStringList({tree.Path() + '/', tree.Path("sub")}));
 }

@@ -2,8 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
+#include "cli_runner.h"
 #include "temp_tree.h"
 
 namespace quillon {
@@ -15,11 +15,7 @@ struct FormatCliRun {
     QStringList err;
 };
 
-// The command-line program next to this test program, or a copy of it.
-QString BuiltCli() {
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() +
-           QStringLiteral("/quillon-cli");
-}
+using testing::BuiltCli;
 
 // Acting, not previewing, with the journals in a folder of this test program.
 QStringList Apply() {
@@ -27,15 +23,10 @@ QStringList Apply() {
     return {"--apply", "--journal-folder", journals.Path()};
 }
 
+// quillon-cli, or a copy of it.
 FormatCliRun RunCli(const QStringList& arguments, const QString& program = BuiltCli()) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    FormatCliRun run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    run.err = QString::fromUtf8(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
-    return run;
+    const testing::CliRun run = testing::RunCli(arguments, program);
+    return {run.status, run.lines(), run.err.split('\n', Qt::SkipEmptyParts)};
 }
 
 TEST(FormatCli, FolderNameNumbersClashes) {

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "format_test_host.h"
+#include "core/run_fake_host.h"
 #include "platform/codepage.h"
 #include "platform/program_info.h"
 #include "rename/file_mover.h"
@@ -14,7 +14,7 @@
 namespace quillon {
 namespace {
 
-using testing::RecordingHost;
+using testing::ScriptedUser;
 
 QString TestMessage(int number) {
     switch (number) {
@@ -91,7 +91,7 @@ class FormatRun : public ::testing::Test {
 
     QTemporaryDir root_;
     FormatRunServices services_;
-    RecordingHost host_;
+    ScriptedUser host_;
 };
 
 TEST_F(FormatRun, FolderNameNumbersTheFilesThatClash) {
@@ -102,7 +102,7 @@ TEST_F(FormatRun, FolderNameNumbersTheFilesThatClash) {
     EXPECT_EQ(result.renamed, 3);
     EXPECT_EQ(Names(trip), (QStringList{QStringLiteral("Trip(1).jpg"), QStringLiteral("Trip.jpg"),
                                         QStringLiteral("Trip.png")}));
-    EXPECT_TRUE(host_.shown.isEmpty());
+    EXPECT_TRUE(host_.asked.isEmpty());
 }
 
 // The second file's numbered name would pass 255 bytes: the failure names
@@ -141,7 +141,7 @@ TEST_F(FormatRun, CaseOperationsRenameInPlaceAndSameNameSucceeds) {
     const FormatRunResult result = Run(6, folder);
     EXPECT_EQ(result.renamed, 2);
     EXPECT_EQ(Names(folder), (QStringList{QStringLiteral("README"), QStringLiteral("Readme.txt")}));
-    EXPECT_TRUE(host_.shown.isEmpty());
+    EXPECT_TRUE(host_.asked.isEmpty());
 }
 
 TEST_F(FormatRun, EndingTheProgramStopsTheRunAfterTheFileInHand) {
@@ -168,11 +168,11 @@ TEST_F(FormatRun, FailedRenameAskedNoStopsTheRun) {
     EXPECT_EQ(mover.moves, (QStringList{QStringLiteral("A.TXT"), QStringLiteral("B.TXT")}));
     EXPECT_EQ(Names(folder), (QStringList{QStringLiteral("B.TXT"), QStringLiteral("C.TXT"),
                                           QStringLiteral("a.txt")}));
-    ASSERT_EQ(host_.shown.size(), 1);
-    EXPECT_EQ(host_.shown[0].title, ApplicationTitle());
-    EXPECT_EQ(host_.shown[0].text, QStringLiteral("文件改名时出错(B.TXT)\r\r继续下一个?"));
-    EXPECT_EQ(host_.shown[0].buttons, Buttons::YesNo);
-    EXPECT_EQ(host_.shown[0].icon, Icon::Question);
+    ASSERT_EQ(host_.asked.size(), 1);
+    EXPECT_EQ(host_.asked[0].title, ApplicationTitle());
+    EXPECT_EQ(host_.asked[0].text, QStringLiteral("文件改名时出错(B.TXT)\r\r继续下一个?"));
+    EXPECT_EQ(host_.asked[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(host_.asked[0].icon, Icon::Question);
 }
 
 TEST_F(FormatRun, FailedRenameAskedYesGoesOn) {
@@ -185,7 +185,7 @@ TEST_F(FormatRun, FailedRenameAskedYesGoesOn) {
     EXPECT_EQ(result.outcome, FormatRunResult::Outcome::Finished);
     EXPECT_EQ(result.failed, 2);
     EXPECT_EQ(result.renamed, 1);
-    EXPECT_EQ(host_.shown.size(), 2);
+    EXPECT_EQ(host_.asked.size(), 2);
 }
 
 TEST_F(FormatRun, MissingPinyinTableIsReportedPerFileAndRenamesNothing) {
@@ -196,8 +196,8 @@ TEST_F(FormatRun, MissingPinyinTableIsReportedPerFileAndRenamesNothing) {
     const FormatRunResult result = Run(7, folder);
     EXPECT_EQ(result.leftAlone, 3);
     EXPECT_EQ(result.renamed, 0);
-    ASSERT_EQ(host_.shown.size(), 3);
-    EXPECT_EQ(host_.shown[2].title, QStringLiteral("云笺工坊"));
+    ASSERT_EQ(host_.asked.size(), 3);
+    EXPECT_EQ(host_.asked[2].title, QStringLiteral("云笺工坊"));
     EXPECT_EQ(Names(folder).size(), 3);
     EXPECT_TRUE(Names(folder).contains(QStringLiteral("中国.TXT")));
 }
@@ -263,10 +263,10 @@ TEST_F(FormatRun, OpticalMediumIsRefused) {
     EXPECT_EQ(result.outcome, FormatRunResult::Outcome::Refused);
     EXPECT_EQ(Names(folder), QStringList{QStringLiteral("A.TXT")});
     EXPECT_FALSE(remembered);
-    ASSERT_EQ(host_.shown.size(), 1);
-    EXPECT_EQ(host_.shown[0].title, ProgramBaseName());
-    EXPECT_EQ(host_.shown[0].text, TestMessage(23));
-    EXPECT_EQ(host_.shown[0].buttons, Buttons::Ok);
+    ASSERT_EQ(host_.asked.size(), 1);
+    EXPECT_EQ(host_.asked[0].title, ProgramBaseName());
+    EXPECT_EQ(host_.asked[0].text, TestMessage(23));
+    EXPECT_EQ(host_.asked[0].buttons, Buttons::Ok);
 }
 
 }  // namespace

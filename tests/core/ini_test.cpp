@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include "platform/codepage.h"
 #include "platform/file_replace.h"
 #include "platform/safe_file_read.h"
+#include "private_device.h"
 #include "scratch_folder.h"
 
 namespace quillon {
@@ -29,6 +31,20 @@ using namespace std::chrono_literals;
 const QByteArray kChineseGbk("\xd6\xd0\xce\xc4");
 const QByteArray kChineseBig5("\xa4\xa4\xa4\xe5");
 const QString kChinese = QString::fromUtf8("中文");
+
+// Permission bits stop nothing for root. A child that needs them to count
+// gives the folder and its files to "nobody" and becomes that user; as any
+// other user it already is one. False when that cannot be done.
+bool BecomeOrdinaryUser(const ScratchFolder& folder) {
+    if (::geteuid() != 0) return true;
+    constexpr uid_t kNobody = 65534;
+    QStringList paths{folder.Path()};
+    for (const QString& entry : folder.Entries()) paths.append(folder.PathOf(entry));
+    for (const QString& path : paths) {
+        if (::chown(QFile::encodeName(path).constData(), kNobody, kNobody) != 0) return false;
+    }
+    return ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 && ::geteuid() == kNobody;
+}
 
 class IniTest : public ::testing::Test {
   protected:
@@ -190,6 +206,8 @@ struct WriteCase {
     QByteArray after;
 };
 
+// Catches, among others: a new key written after the next section's header,
+// so that it lands in the following section.
 TEST_F(IniTest, WriteChangesOnlyTheOneEntry) {
     const WriteCase cases[] = {
         {"existing entry among comments, other sections and odd line ends",
@@ -354,9 +372,33 @@ TEST_F(IniTest, WriteTextFileWritesExactlyTheBytes) {
 
 TEST_F(IniTest, WriteTextFileReplacesAReadOnlyFile) {
     const QString path = folder.Write("ro.ini", "old");
-    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
-    WriteTextFile(path, QString("new"));
+    BoundedChild child([&] {
+        if (!BecomeOrdinaryUser(folder)) return 10;
+        if (::chmod(QFile::encodeName(path).constData(), 0440) != 0) return 11;
+        if (::access(QFile::encodeName(path).constData(), W_OK) == 0) return 12;
+        WriteTextFile(path, QString("new"));
+        return 0;
+    });
+    ASSERT_EQ(child.Wait(BoundedChild::Clock::now() + 20s), 0);
     EXPECT_EQ(ScratchFolder::Read(path), "new");
+    EXPECT_EQ(folder.Entries(), QStringList{"ro.ini"});
+}
+
+// An existing settings file that cannot be read must not be replaced by a
+// new one holding nothing but the written entry. Catches: the refusal of
+// unreadable files left out of WriteIni.
+TEST_F(IniTest, WriteRefusesAnExistingFileItCannotRead) {
+    const QByteArray original = "[default]\r\nLastUsedPath=/old\r\nfirst=1\r\n";
+    const QString path = folder.Write("settings.ini", original);
+    BoundedChild child([&] {
+        if (!BecomeOrdinaryUser(folder)) return 10;
+        if (::chmod(QFile::encodeName(path).constData(), 0200) != 0) return 11;
+        if (::access(QFile::encodeName(path).constData(), R_OK) == 0) return 12;
+        return WriteIni("default", "showtip", "0", path) == 0 ? 0 : 13;
+    });
+    EXPECT_EQ(child.Wait(BoundedChild::Clock::now() + 20s), 0);
+    EXPECT_EQ(ScratchFolder::Read(path), original);
+    EXPECT_EQ(folder.Entries(), QStringList{"settings.ini"});
 }
 
 TEST_F(IniTest, FailedWriteTextFileLeavesTheOldFile) {
@@ -413,10 +455,12 @@ TEST_F(IniTest, UnreadableSettingsFileGivesDefaultsAndKeepsEveryByte) {
              EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
              return path;
          }},
-        {"link to /dev/zero",
+        {"link to a zero device",
          [](ScratchFolder& f) {
+             const QString device = testing::PrivateZeroDevice(f.Path());
+             EXPECT_FALSE(device.isEmpty());
              const QString path = f.PathOf("settings.ini");
-             EXPECT_TRUE(QFile::link("/dev/zero", path));
+             EXPECT_TRUE(QFile::link(device, path));
              return path;
          }},
         {"link to a pipe",

@@ -101,9 +101,8 @@ TEST_P(SampleLayout, StrictCodePageCrLfLinesAndTrailingNuls) {
 // edit of the source without a rebuild of the samples is caught here.
 TEST_P(SampleLayout, MatchesItsUtf8Source) {
     const LayoutCase& c = GetParam();
-    const QString source = QDir::cleanPath(qEnvironmentVariable("QUILLON_TEST_DATA") +
-                                           QStringLiteral("/../../src/lang/samples/%1.utf8.txt")
-                                               .arg(SampleFileName(c.sample).chopped(4)));
+    const QString source = QStringLiteral(QUILLON_LANGUAGE_SAMPLE_SOURCES "/%1.utf8.txt")
+                               .arg(SampleFileName(c.sample).chopped(4));
     QFile file(source);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << source.toStdString();
     QString expected = QString::fromUtf8(file.readAll());

@@ -13,7 +13,8 @@ QString Repeated(const QString& piece, int times) {
 
 // Every name is judged by the bytes it is written to the disk with, and a
 // name holding half of a character (which no encoding writes back as it
-// was) is refused outright.
+// was) is refused outright. Catches: a length counted in UTF-16 units or in
+// characters, which lets 64 four-byte characters (256 bytes) through.
 TEST(CheckNewName, CountsTheBytesTheNameIsWrittenWith) {
     const QString pair = QStringLiteral("𠀀");  // four bytes
     const QChar high(0xD840);
@@ -29,6 +30,8 @@ TEST(CheckNewName, CountsTheBytesTheNameIsWrittenWith) {
         {"Chinese258", QString(86, u'中'), false},
         {"Pairs252PlusThree", Repeated(pair, 63) + "abc", true},
         {"Pairs256", Repeated(pair, 64), false},
+        {"Emoji63", Repeated(QStringLiteral("😀"), 63), true},
+        {"Emoji64", Repeated(QStringLiteral("😀"), 64), false},
         {"LoneHighInTheMiddle", "a" + QString(high) + "b", false},
         {"LoneHighAtTheEnd", "ab" + QString(high), false},
         {"LoneLow", QString(low) + "ab", false},

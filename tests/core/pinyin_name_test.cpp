@@ -5,13 +5,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "format_test_host.h"
+#include "core/run_fake_host.h"
 #include "platform/codepage.h"
 
 namespace quillon {
 namespace {
 
-using testing::RecordingHost;
+using testing::ScriptedUser;
 
 class PinyinName : public ::testing::Test {
   protected:
@@ -31,11 +31,11 @@ class DeliveredTable : public PinyinName, public ::testing::WithParamInterface<P
 // test binary, as it does next to the program).
 TEST_P(DeliveredTable, ConvertsTheHead) {
     const PinyinCase& c = GetParam();
-    RecordingHost host;
+    ScriptedUser host;
     const std::optional<QString> result = GetPinyinName(QString::fromUtf8(c.head), &host);
     ASSERT_TRUE(result.has_value()) << "table missing at " << PinyinTablePath().toStdString();
     EXPECT_EQ(result->toStdString(), c.expected);
-    EXPECT_TRUE(host.shown.isEmpty());
+    EXPECT_TRUE(host.asked.isEmpty());
 }
 
 const PinyinCase kPinyinCases[] = {
@@ -145,23 +145,23 @@ class TableFile : public PinyinName {
 
 TEST_F(TableFile, MissingTableIsReportedForEveryName) {
     PinyinNamer namer(path_);
-    RecordingHost host;
+    ScriptedUser host;
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(namer.Convert(QStringLiteral("中文"), &host));
-    ASSERT_EQ(host.shown.size(), 3);
-    EXPECT_EQ(host.shown[0].title, QStringLiteral("云笺工坊"));
-    EXPECT_EQ(host.shown[0].text, QStringLiteral("找不到“") + path_ +
+    ASSERT_EQ(host.asked.size(), 3);
+    EXPECT_EQ(host.asked[0].title, QStringLiteral("云笺工坊"));
+    EXPECT_EQ(host.asked[0].text, QStringLiteral("找不到“") + path_ +
                                       QStringLiteral("”\r\n程序需要这个文件的支持才可以\r\n"
                                                      "实现“汉字名转为拼音名。”"));
-    EXPECT_EQ(host.shown[0].buttons, Buttons::Ok);
-    EXPECT_EQ(host.shown[0].icon, Icon::Information);
+    EXPECT_EQ(host.asked[0].buttons, Buttons::Ok);
+    EXPECT_EQ(host.asked[0].icon, Icon::Information);
 }
 
 TEST_F(TableFile, UnreadableTableLeavesTheTextAsItWas) {
     Write(QStringLiteral("中zhong\r\n"));
     PinyinNamer namer(path_, [](const QString&) { return std::optional<QString>(); });
-    RecordingHost host;
+    ScriptedUser host;
     EXPECT_EQ(namer.Convert(QStringLiteral("中 A-B"), &host), QStringLiteral("中 A-B"));
-    EXPECT_TRUE(host.shown.isEmpty());
+    EXPECT_TRUE(host.asked.isEmpty());
 }
 
 TEST_F(TableFile, FirstLineOfACharacterWins) {
@@ -195,9 +195,9 @@ TEST_F(TableFile, IsReadOnceAndAgainWhenItChanges) {
 
     // Existence is asked at every call, whatever was read before.
     ASSERT_TRUE(QFile::remove(path_));
-    RecordingHost host;
+    ScriptedUser host;
     EXPECT_FALSE(namer.Convert(QStringLiteral("中"), &host));
-    EXPECT_EQ(host.shown.size(), 1);
+    EXPECT_EQ(host.asked.size(), 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include "core/run_fake_host.h"
 #include "qt_print.h"
 #include "rename/counter.h"
 #include "rename/file_filter.h"
@@ -13,25 +14,26 @@
 namespace quillon {
 namespace {
 
-// Answers the failure question from a script and counts what it was asked.
-class RecordingHost : public UserHost {
-  public:
-    explicit RecordingHost(Answer answer) : answer_(answer) {}
-    Answer Ask(const QString& title, const QString& text, Buttons buttons, Icon icon) override {
-        questions.append(text);
-        EXPECT_EQ(title, "Quillon");
-        EXPECT_EQ(buttons, Buttons::YesNo);
-        EXPECT_EQ(icon, Icon::Question);
-        return answer_;
+using testing::ScriptedUser;
+
+// The texts of the failure questions asked; each is a Yes/No question under
+// the application's title.
+QStringList Questions(const ScriptedUser& host) {
+    QStringList texts;
+    for (const ScriptedUser::Question& question : host.asked) {
+        EXPECT_EQ(question.title, "Quillon");
+        EXPECT_EQ(question.buttons, Buttons::YesNo);
+        EXPECT_EQ(question.icon, Icon::Question);
+        texts.append(question.text);
     }
-    void ProcessEvents() override { ++events; }
+    return texts;
+}
 
-    QStringList questions;
-    int events = 0;
-
-  private:
-    Answer answer_;
-};
+ScriptedUser AnsweringNo() {
+    ScriptedUser host;
+    host.answers = {Answer::No};
+    return host;
+}
 
 // The disk, except that one file refuses to move.
 class RefusingMover : public FileMover {
@@ -63,8 +65,11 @@ class RenameFilesTest : public ::testing::Test {
         options.incrementText = "1";
     }
     FolderOutcome Run(FileMover& mover, UserHost& host, const QString& target = {}) {
+        return RunList(FileFilter(tree.Path(), "*.txt").Entries(), mover, host, target);
+    }
+    FolderOutcome RunList(const QStringList& names, FileMover& mover, UserHost& host,
+                          const QString& target = {}) {
         RenameContext context{mover, host};
-        const QStringList names = FileFilter(tree.Path(), "*.txt").Entries();
         return RenameFiles(names, tree.Path(), options, IncrementValue(options.incrementText),
                            target, context);
     }
@@ -72,49 +77,54 @@ class RenameFilesTest : public ::testing::Test {
     RenameOptions options;
 };
 
+// The list is not in alphabetical order, so the counter can only follow it.
+// Catches: the files renamed sorted by name instead of in the list's order.
 TEST_F(RenameFilesTest, RenamesInListOrderAndLetsEventsRunOncePerFile) {
     IndexedDiskFileMover mover;
-    RecordingHost host(Answer::Yes);
-    const FolderOutcome outcome = Run(mover, host);
+    ScriptedUser host;
+    const FolderOutcome outcome = RunList({"c.txt", "a.txt", "d.txt", "b.txt"}, mover, host);
     EXPECT_EQ(tree.Names(), QStringList({"n1.txt", "n2.txt", "n3.txt", "n4.txt"}));
-    EXPECT_EQ(tree.Read("n3.txt"), "c.txt");
+    EXPECT_EQ(tree.Read("n1.txt"), "c.txt");
+    EXPECT_EQ(tree.Read("n2.txt"), "a.txt");
+    EXPECT_EQ(tree.Read("n3.txt"), "d.txt");
+    EXPECT_EQ(tree.Read("n4.txt"), "b.txt");
     EXPECT_EQ(outcome.failures, 0);
-    EXPECT_EQ(host.events, 4);
-    EXPECT_TRUE(host.questions.isEmpty());
+    EXPECT_EQ(host.eventRounds, 4);
+    EXPECT_TRUE(Questions(host).isEmpty());
 }
 
 TEST_F(RenameFilesTest, YesToTheFailureQuestionGoesOn) {
     RefusingMover mover("/b.txt");
-    RecordingHost host(Answer::Yes);
+    ScriptedUser host;
     const FolderOutcome outcome = Run(mover, host);
     EXPECT_EQ(tree.Names(), QStringList({"b.txt", "n1.txt", "n3.txt", "n4.txt"}));
     EXPECT_EQ(outcome.failures, 1);
     EXPECT_FALSE(outcome.stopped);
-    ASSERT_EQ(host.questions.size(), 1);
-    EXPECT_TRUE(host.questions[0].contains("b.txt -> n2.txt")) << host.questions[0];
-    EXPECT_TRUE(host.questions[0].contains("Permission denied"));
-    EXPECT_EQ(host.events, 4);
+    ASSERT_EQ(Questions(host).size(), 1);
+    EXPECT_TRUE(Questions(host)[0].contains("b.txt -> n2.txt")) << Questions(host)[0];
+    EXPECT_TRUE(Questions(host)[0].contains("Permission denied"));
+    EXPECT_EQ(host.eventRounds, 4);
 }
 
 TEST_F(RenameFilesTest, NoToTheFailureQuestionLeavesTheRestOfTheFolder) {
     RefusingMover mover("/b.txt");
-    RecordingHost host(Answer::No);
+    ScriptedUser host = AnsweringNo();
     const FolderOutcome outcome = Run(mover, host);
     EXPECT_EQ(tree.Names(), QStringList({"b.txt", "c.txt", "d.txt", "n1.txt"}));
     EXPECT_TRUE(outcome.stopped);
     EXPECT_EQ(outcome.files.size(), 2);
-    EXPECT_EQ(host.events, 1);
+    EXPECT_EQ(host.eventRounds, 1);
 }
 
 TEST_F(RenameFilesTest, NameWithASlashFailsWithoutLeavingTheFolder) {
     tree.MakeFolder("x");
     options.newPrefix = "x/";
     IndexedDiskFileMover mover;
-    RecordingHost host(Answer::Yes);
+    ScriptedUser host;
     const FolderOutcome outcome = Run(mover, host);
     EXPECT_EQ(outcome.failures, 4);
-    ASSERT_EQ(host.questions.size(), 4);
-    EXPECT_TRUE(host.questions[0].contains("a.txt -> x/1.txt")) << host.questions[0];
+    ASSERT_EQ(Questions(host).size(), 4);
+    EXPECT_TRUE(Questions(host)[0].contains("a.txt -> x/1.txt")) << Questions(host)[0];
     EXPECT_TRUE(tree.Names("x").isEmpty());
     EXPECT_EQ(tree.Names(), QStringList({"a.txt", "b.txt", "c.txt", "d.txt", "x"}));
 }
@@ -127,7 +137,7 @@ TEST_F(RenameFilesTest, NoNameOrNumberedVariantEndsInADot) {
     options.newPrefix = "photo.txt";
     options.noCounter = true;
     IndexedDiskFileMover mover;
-    RecordingHost host(Answer::Yes);
+    ScriptedUser host;
     const FolderOutcome outcome = Run(mover, host);
     EXPECT_EQ(outcome.failures, 0);
     EXPECT_EQ(tree.Names(),
@@ -140,17 +150,17 @@ TEST_F(RenameFilesTest, NameOfOnlyDotsFailsAsAnEmptyName) {
     options.newPrefix = ". ";
     options.noCounter = true;
     IndexedDiskFileMover mover;
-    RecordingHost host(Answer::No);
+    ScriptedUser host = AnsweringNo();
     const FolderOutcome outcome = Run(mover, host);
     EXPECT_TRUE(outcome.stopped);
-    ASSERT_EQ(host.questions.size(), 1);
-    EXPECT_TRUE(host.questions[0].contains("empty")) << host.questions[0];
+    ASSERT_EQ(Questions(host).size(), 1);
+    EXPECT_TRUE(Questions(host)[0].contains("empty")) << Questions(host)[0];
     EXPECT_EQ(tree.Names(), QStringList({"a.txt", "b.txt", "c.txt", "d.txt"}));
 }
 
 TEST_F(RenameFilesTest, EachCallHasItsOwnCounter) {
     IndexedDiskFileMover mover;
-    RecordingHost host(Answer::Yes);
+    ScriptedUser host;
     tree.MakeFolder("sub");
     tree.Write("sub/z.txt");
     Run(mover, host);
@@ -165,7 +175,7 @@ TEST_F(RenameFilesTest, ForgottenNamesLetTheNextRunTakeFreedNumbers) {
     options.newPrefix = "n";
     options.noCounter = true;
     IndexedDiskFileMover mover;
-    RecordingHost host(Answer::Yes);
+    ScriptedUser host;
     Run(mover, host);
     ASSERT_EQ(tree.Names(), QStringList({"n(1).txt", "n(2).txt", "n(3).txt", "n.txt"}));
     for (const char* name : {"n(1).txt", "n(2).txt", "n(3).txt"})
@@ -183,7 +193,7 @@ TEST_F(RenameFilesTest, NameOfAFileStillWaitingIsAClash) {
     options.newPrefix = "c";
     options.noCounter = true;
     IndexedDiskFileMover mover;
-    RecordingHost host(Answer::Yes);
+    ScriptedUser host;
     Run(mover, host);
     // a and b find c.txt still there; c keeps its name; d takes the next free one.
     EXPECT_EQ(tree.Names(), QStringList({"c(1).txt", "c(2).txt", "c(3).txt", "c.txt"}));
@@ -195,7 +205,7 @@ TEST_F(RenameFilesTest, NameOfAFileStillWaitingIsAClash) {
 TEST_F(RenameFilesTest, TargetFolderReceivesTheFiles) {
     tree.MakeFolder("out");
     IndexedDiskFileMover mover;
-    RecordingHost host(Answer::Yes);
+    ScriptedUser host;
     Run(mover, host, tree.Path("out"));
     EXPECT_EQ(tree.Names("out"), QStringList({"n1.txt", "n2.txt", "n3.txt", "n4.txt"}));
 }
@@ -210,7 +220,7 @@ TEST_F(RenameFilesTest, PlanGivesTheNamesOfTheRealRunAndTouchesNothing) {
     EXPECT_EQ(tree.Names(), before);
 
     IndexedDiskFileMover mover;
-    RecordingHost host(Answer::Yes);
+    ScriptedUser host;
     RenameContext context{mover, host};
     const FolderOutcome real = RenameFiles(names, tree.Path(), options, 1, {}, context);
     ASSERT_EQ(plan.size(), real.files.size());
@@ -231,7 +241,7 @@ TEST_F(RenameFilesTest, APlanFailsOnANumberedNameTooLongJustAsTheRun) {
     const QStringList names = FileFilter(tree.Path(), "a.txt").Entries();
     const QList<FileOutcome> plan = PlanRenameFiles(names, tree.Path(), options);
 
-    RecordingHost host(Answer::Yes);
+    ScriptedUser host;
     IndexedDiskFileMover disk;
     const FolderOutcome real = Run(disk, host);
     ASSERT_EQ(plan.size(), 1);
@@ -242,8 +252,8 @@ TEST_F(RenameFilesTest, APlanFailsOnANumberedNameTooLongJustAsTheRun) {
         EXPECT_EQ(file.failedPath, numbered);
         EXPECT_EQ(file.error, plan[0].error);
     }
-    ASSERT_FALSE(host.questions.isEmpty());
-    EXPECT_TRUE(host.questions[0].contains("a.txt -> " + QString(251, 'n') + "(1).txt"));
+    ASSERT_FALSE(Questions(host).isEmpty());
+    EXPECT_TRUE(Questions(host)[0].contains("a.txt -> " + QString(251, 'n') + "(1).txt"));
     EXPECT_TRUE(tree.Has("a.txt"));
 }
 

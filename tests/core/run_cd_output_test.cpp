@@ -21,25 +21,15 @@
 namespace quillon {
 namespace {
 
+using testing::Content;
 using testing::FilesBelow;
+using testing::MakeFile;
 
 using testing::FakeRunHost;
 using testing::ScriptedUser;
 
 QString Message(int number) {
     return QStringLiteral("msg%1").arg(number);
-}
-
-void MakeFile(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray Content(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 class CdOutputTest : public ::testing::Test {

@@ -13,7 +13,8 @@
 
 namespace quillon::testing {
 
-// A user who answers from a script and remembers every question.
+// A user who answers from a script and remembers every question; the one
+// scripted user of the core tests.
 class ScriptedUser final : public UserHost {
   public:
     struct Question {

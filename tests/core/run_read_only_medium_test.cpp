@@ -24,24 +24,14 @@
 namespace quillon {
 namespace {
 
+using testing::Content;
 using testing::FakeRunHost;
 using testing::FilesBelow;
+using testing::MakeFile;
 using testing::ReadOnlyBindMount;
 
 QString Message(int number) {
     return QStringLiteral("msg%1").arg(number);
-}
-
-void MakeFile(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray Content(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 // Every file below a folder with its content.

@@ -16,19 +16,14 @@
 namespace quillon {
 namespace {
 
+using testing::Content;
 using testing::FilesBelow;
+using testing::MakeFile;
 
 using testing::FakeRunHost;
 
 QString Message(int number) {
     return QStringLiteral("msg%1").arg(number);
-}
-
-void MakeFile(const QString& path, const QByteArray& content = "data") {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
 }
 
 // Prefix only, replace, counter from 1: the names show each folder's own
@@ -105,7 +100,11 @@ TEST_P(RenameRunRefusal, RefusesOnlyTheExactSystemFoldersAndADiscThatHasGone) {
     FakeRunHost host(folder);
     host.driveText = QStringLiteral("/media/cdrom");
     host.user.answers = {Answer::No};
-    RenameRun run(host, Message, mover_);
+    // Some rows name real system folders: a dry run, so that a refusal that
+    // ever broke could still not rename their files.
+    NameIndex names;
+    SimulatedFileMover dryRun(names);
+    RenameRun run(host, Message, dryRun);
     const RunReport report = run.Run();
 
     ASSERT_FALSE(host.user.asked.isEmpty());

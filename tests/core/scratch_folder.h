@@ -1,33 +1,27 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 #include <QString>
-#include <QTemporaryDir>
+#include <QStringList>
+
+#include "temp_tree.h"
 
 namespace quillon::testing {
 
-// A real temporary folder with byte-exact file helpers.
-class ScratchFolder {
+// The temporary tree, addressed by full paths: each helper answers the path
+// it made, and Read takes a full path.
+class ScratchFolder : public TempTree {
   public:
-    ScratchFolder() { EXPECT_TRUE(dir_.isValid()); }
-
-    QString Path() const { return dir_.path(); }
-    QString PathOf(const QString& name) const { return dir_.filePath(name); }
+    QString PathOf(const QString& name) const { return Path(name); }
 
     QString Write(const QString& name, const QByteArray& bytes) const {
-        const QString path = PathOf(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-        EXPECT_EQ(file.write(bytes), bytes.size());
-        return path;
+        TempTree::Write(name, bytes);
+        return PathOf(name);
     }
 
     QString MakeFolder(const QString& name) const {
-        EXPECT_TRUE(QDir(dir_.path()).mkpath(name));
+        TempTree::MakeFolder(name);
         return PathOf(name);
     }
 
@@ -38,14 +32,7 @@ class ScratchFolder {
     }
 
     // Every entry of the folder, hidden ones included.
-    QStringList Entries() const {
-        return QDir(dir_.path())
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                       QDir::Name);
-    }
-
-  private:
-    QTemporaryDir dir_;
+    QStringList Entries() const { return Names(); }
 };
 
 }  // namespace quillon::testing

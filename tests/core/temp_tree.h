@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -13,18 +15,25 @@ namespace quillon::testing {
 // A temporary folder with helpers to fill and read it.
 class TempTree {
   public:
-    TempTree() : dir_(QDir::tempPath() + QStringLiteral("/quillon-test-XXXXXX")) {}
+    TempTree() : dir_(QDir::tempPath() + QStringLiteral("/quillon-test-XXXXXX")) {
+        EXPECT_TRUE(dir_.isValid());
+    }
 
     QString Path(const QString& relative = {}) const {
         return relative.isEmpty() ? dir_.path() : dir_.path() + QLatin1Char('/') + relative;
     }
 
-    void MakeFolder(const QString& relative) const { QDir().mkpath(Path(relative)); }
+    // A fixture that cannot be made fails its test at once, instead of
+    // leaving the test to pass on a tree that is not what it says.
+    void MakeFolder(const QString& relative) const {
+        EXPECT_TRUE(QDir().mkpath(Path(relative))) << Path(relative).toStdString();
+    }
 
     void Write(const QString& relative, const QByteArray& content = {}) const {
         QFile file(Path(relative));
-        file.open(QIODevice::WriteOnly);
-        file.write(content);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << Path(relative).toStdString();
+        EXPECT_EQ(file.write(content), content.size()) << Path(relative).toStdString();
+        EXPECT_TRUE(file.flush()) << Path(relative).toStdString();
     }
 
     QByteArray Read(const QString& relative) const {

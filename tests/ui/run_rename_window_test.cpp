@@ -198,6 +198,9 @@ TEST_P(RenameWindowRefusal, RefusesWithMessage23AndGivesTheWindowBack) {
     ChooseNumbering(folder, QStringLiteral("*.*"), false);
     ASSERT_EQ(Ui().Dir3->Path(), folder);
 
+    // These are real system folders: should the refusal ever break, No to
+    // the confirmation still keeps the run from renaming their files.
+    Boxes().Script(Answer::No);
     ClickRenameAndExpectWindowBack();
 
     ASSERT_EQ(Boxes().ShownBoxes().size(), 1u);

@@ -54,6 +54,14 @@ std::map<QString, QRect> Places(const WindowControls& controls) {
     return places;
 }
 
+// Controls whose heights the resize handler sets instead of scaling them, so
+// their places are not compared with the ones before.
+bool HeightSetByTheResizeHandler(const QString& name) {
+    static const QStringList kNames{"File3",        "Dir3",          "Txtnewprefix",
+                                    "TxtIncrement", "TxtNewpostfix", "Text6"};
+    return kNames.contains(name);
+}
+
 class WindowLayout : public WindowFixture {
   protected:
     QSize Inner() { return Window().centralWidget()->size(); }
@@ -104,11 +112,7 @@ TEST_F(WindowLayout, MaximiseScalesEveryControlAndRestoreScalesBack) {
     Settle();
     const auto after = Places(Window().AllControls());
     for (const auto& [name, place] : before) {
-        if (name == QLatin1String("File3") || name == QLatin1String("Dir3") ||
-            name == QLatin1String("Txtnewprefix") || name == QLatin1String("TxtIncrement") ||
-            name == QLatin1String("TxtNewpostfix") || name == QLatin1String("Text6")) {
-            continue;  // their heights are set by the resize handler, not scaled
-        }
+        if (HeightSetByTheResizeHandler(name)) continue;
         const QRect& back = after.at(name);
         EXPECT_NEAR(back.x(), place.x(), 2) << name.toStdString();
         EXPECT_NEAR(back.y(), place.y(), 2) << name.toStdString();
@@ -135,11 +139,7 @@ TEST_F(WindowLayout, MinimisedIsSkippedAndRestoreKeepsPlaces) {
     Window().HandleResize();
     const auto after = Places(Window().AllControls());
     for (const auto& [name, place] : before) {
-        if (name == QLatin1String("File3") || name == QLatin1String("Dir3") ||
-            name == QLatin1String("Txtnewprefix") || name == QLatin1String("TxtIncrement") ||
-            name == QLatin1String("TxtNewpostfix") || name == QLatin1String("Text6")) {
-            continue;
-        }
+        if (HeightSetByTheResizeHandler(name)) continue;
         EXPECT_EQ(after.at(name), place) << name.toStdString();
     }
     // A real resize pass brings every font into range, even at ratio 1.

@@ -131,7 +131,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowPreview, ::testing::ValuesIn(kCases),
 
 TEST_F(WindowFixture, DeleteExampleComesFromTheLanguage) {
     Form();
-    EXPECT_FALSE(GetMessage(8).isEmpty());
+    ASSERT_FALSE(GetMessage(8).isEmpty());
+    Ui().Option1[0]->click();
+    Ui().Option2[3]->click();
+    EXPECT_EQ(Ui().Text6->text(), GetMessage(8) + QStringLiteral(".html"));
 }
 
 TEST_F(WindowFixture, WhatToChangeUnlocksTheMatchingFrames) {

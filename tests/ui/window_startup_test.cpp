@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/private_device.h"
 #include "lang/message_catalogue.h"
 #include "ui/file_list.h"
 #include "ui/folder_list_box.h"
@@ -144,10 +145,15 @@ TEST_P(UnreadableAtStart, WindowStartsAndSaysSoOnce) {
     const UnreadableCase& c = GetParam();
     const QString path = ProgramDir() + QLatin1Char('/') + QLatin1String(c.file);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    // Never the machine's own /dev/zero: a start-up that wrongly replaced
+    // what the link leads to would replace it.
+    const QString zero =
+        c.kind == Kind::Pipe ? QString() : quillon::testing::PrivateZeroDevice(WorkFolder());
     if (c.kind == Kind::Pipe) {
         ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     } else {
-        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+        ASSERT_FALSE(zero.isEmpty());
+        ASSERT_TRUE(QFile::link(zero, path));
     }
 
     {
@@ -168,7 +174,7 @@ TEST_P(UnreadableAtStart, WindowStartsAndSaysSoOnce) {
         ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0);
         EXPECT_TRUE(S_ISFIFO(info.st_mode));
     } else {
-        EXPECT_EQ(after.symLinkTarget(), QStringLiteral("/dev/zero"));
+        EXPECT_EQ(after.symLinkTarget(), zero);
     }
 }
 
