@@ -3,10 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <algorithm>
 
+#include "cli_runner.h"
 #include "fat_image.h"
+#include "temp_tree.h"
 #include "rename/case_folded_names.h"
 #include "rename/file_mover.h"
 #include "rename/folder_simulation.h"
@@ -16,22 +17,12 @@ namespace {
 
 using testing::FatImage;
 
-QString BuiltCli() {
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() +
-           QStringLiteral("/quillon-cli");
-}
-
+// The lines of one run; a failed or hung run adds its status, so the
+// comparison fails and shows it.
 QStringList RunCli(const QStringList& arguments) {
-    QProcess process;
-    process.start(BuiltCli(), arguments);
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished(5000);
-        return {QStringLiteral("<no answer in 60 seconds>")};
-    }
-    QStringList lines =
-        QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    if (process.exitCode() != 0) lines << QStringLiteral("<exit %1>").arg(process.exitCode());
+    const testing::CliRun run = testing::RunCli(arguments);
+    QStringList lines = run.lines();
+    if (run.status != 0) lines << QStringLiteral("<exit %1>").arg(run.status);
     return lines;
 }
 
@@ -71,14 +62,22 @@ TEST_P(RemovableMedia, CaseRunsGiveThePlainNamesRunAfterRun) {
     Write("Notes.txt", "notes");
     const QStringList lower{"img_0001.jpg", "img_0002.jpg", "notes.txt"};
     const QStringList upper{"IMG_0001.JPG", "IMG_0002.JPG", "NOTES.TXT"};
+    testing::TempTree journals;
     for (const auto& [operation, expected] :
          {std::pair{"0", lower}, std::pair{"1", upper}, std::pair{"0", lower}}) {
         SCOPED_TRACE(operation);
         const QStringList planned = RunCli({"--format", operation, "--dry-run", image.Path()});
-        const QStringList done = RunCli({"--format", operation, image.Path()});
+        const QStringList done = RunCli({"--format", operation, "--apply", "--journal-folder",
+                                         journals.Path(), image.Path()});
         EXPECT_EQ(planned, done);
         EXPECT_EQ(Names(), expected);
     }
+    // The last run taken back: its case changes go back the same two-step way.
+    const QStringList undone =
+        RunCli({"--undo", "--apply", "--journal-folder", journals.Path()});
+    EXPECT_EQ(undone.size(), 3) << undone.join('\n').toStdString();
+    EXPECT_EQ(Names(), upper);
+    RunCli({"--format", "0", "--apply", "--journal-folder", journals.Path(), image.Path()});
     EXPECT_EQ(Read("img_0001.jpg"), "one");
     EXPECT_EQ(Read("img_0002.jpg"), "two");
     EXPECT_EQ(Read("notes.txt"), "notes");
