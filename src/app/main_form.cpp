@@ -17,6 +17,7 @@
 #include "lang/message_catalogue.h"
 #include "lang/message_numbers.h"
 #include "lang/unreadable_profiles.h"
+#include "platform/data_folder.h"
 #include "platform/program_info.h"
 #include "textutil/path_functions.h"
 #include "ui/about_box.h"
@@ -127,13 +128,13 @@ void MainForm::Load() {
     LoadedWindows().SetMainWindowLoading(true);
 
     ui.File3->setGeometry(ui.File3->x(), ui.Dir3->y(), ui.File3->width(), ui.Dir3->height());
-    ui.Label8->setText(ProgramFolder());
+    ui.Label8->setText(StartFolder());
 
     ShowLanguageMenu(InitLanguageAndSettings());
     UseQtTranslations(Language().curLanguage);
 
     const QString lastUsed =
-        ReadIni(kSettingsSection, QStringLiteral("LastUsedPath"), IniFile(), ProgramFolder());
+        ReadIni(kSettingsSection, QStringLiteral("LastUsedPath"), IniFile(), StartFolder());
     if (!lastUsed.isEmpty() && FolderExists(lastUsed)) ui.Dir3->SetPath(lastUsed);
 
     w.show();

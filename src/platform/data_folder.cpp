@@ -61,6 +61,10 @@ QString ReadOnlyDataFolder() {
     return program;
 }
 
+QString StartFolder() {
+    return RunsInstalled() ? QDir::homePath() : ProgramFolder();
+}
+
 bool RunsInstalled() {
     return ReadOnlyDataFolder() != ProgramFolder();
 }

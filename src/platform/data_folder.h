@@ -21,6 +21,12 @@ QString ReadOnlyDataFolder();
 // data folder and not beside it.
 bool RunsInstalled();
 
+// The folder the window starts in before a folder was ever used, and the
+// folder browser's default: the program folder of a portable copy (as the
+// program has always done), the user's home folder for an installed program,
+// whose folder (/usr/bin) holds nothing of the user's.
+QString StartFolder();
+
 // The folder that holds the files the program writes: the settings file
 // "quillon.ini", the "Language" folder and the "temp" folder of CD-ROM runs.
 // It is the program folder when the program is a portable copy and that

@@ -10,6 +10,7 @@
 #include "lang/ini.h"
 #include "lang/message_catalogue.h"
 #include "lang/message_numbers.h"
+#include "platform/data_folder.h"
 #include "platform/program_info.h"
 #include "rename/output_folder_report.h"
 #include "ui/drive_list.h"
@@ -100,7 +101,7 @@ RunReport RenameRunWindow::CmdRenamerClick() {
 QString RenameRunWindow::BrowseCreateFold(const QString& InitDir, QString& strTip,
                                           bool isCreatShow) {
     bffc_.ParentForm = &window_;
-    bffc_.InitDir = InitDir.isEmpty() ? ProgramFolder() : InitDir;
+    bffc_.InitDir = InitDir.isEmpty() ? StartFolder() : InitDir;
     bffc_.ShowCreate = isCreatShow;
     bffc_.ShowRecurse = false;
     if (strTip.isEmpty()) strTip = GetMessage(msg::kChooseFolderTitle);

@@ -153,6 +153,7 @@ TEST_F(DataFolderTest, LayoutDecidesWhereFilesAreReadAndWritten) {
         EXPECT_EQ(WritableDataFolder(),
                   c.perUser ? home.PathOf(".config/quillon") : tree.PathOf("bin"))
             << c.name;
+        EXPECT_EQ(StartFolder(), c.perUser ? home.Path() : tree.PathOf("bin")) << c.name;
     }
 }
 
