@@ -43,18 +43,6 @@ bool WildcardMatch(const QList<uint>& pattern, const QList<uint>& name) {
     return p == pattern.size();
 }
 
-// The name of a directory entry as text, or nothing when its bytes would not
-// come back from that text (they are not valid UTF-8): such a file would be
-// renamed to other bytes, so it stays out of the list.
-std::optional<QString> EntryName(const char* bytes) {
-    const char* end = bytes;
-    while (*end != '\0' && static_cast<unsigned char>(*end) < 0x80) ++end;
-    if (*end == '\0') return QString::fromLatin1(bytes, end - bytes);
-    QString name = QFile::decodeName(bytes);
-    if (QFile::encodeName(name) != QByteArray(bytes)) return std::nullopt;
-    return name;
-}
-
 bool IsListedFile(int folderFd, const struct dirent* entry) {
     unsigned char type = entry->d_type;
     if (type == DT_UNKNOWN) {
@@ -114,29 +102,43 @@ std::string NameSortKey(const QString& name) {
 
 }  // namespace
 
+namespace {
+
+// NameSortKey(a) against NameSortKey(b), without building the keys while both
+// names are plain ASCII: up to the first character beyond ASCII the keys are
+// the names with A-Z lowered, and the keys of the rest are needed only when
+// the names agree that far.
+int CompareFolded(const QString& a, const QString& b) {
+    const qsizetype common = std::min(a.size(), b.size());
+    const char16_t* x = reinterpret_cast<const char16_t*>(a.constData());
+    const char16_t* y = reinterpret_cast<const char16_t*>(b.constData());
+    for (qsizetype i = 0; i < common; ++i) {
+        char16_t p = x[i];
+        char16_t q = y[i];
+        if (p >= 0x80 || q >= 0x80) return NameSortKey(a).compare(NameSortKey(b));
+        if (p >= 'A' && p <= 'Z') p += 'a' - 'A';
+        if (q >= 'A' && q <= 'Z') q += 'a' - 'A';
+        if (p != q) return p < q ? -1 : 1;
+    }
+    const QString& longer = a.size() > b.size() ? a : b;
+    for (qsizetype i = common; i < longer.size(); ++i) {
+        if (longer[i].unicode() >= 0x80) return NameSortKey(a).compare(NameSortKey(b));
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+}  // namespace
+
 bool NameOrderLess(const QString& a, const QString& b) {
-    const int folded = NameSortKey(a).compare(NameSortKey(b));
+    const int folded = CompareFolded(a, b);
     if (folded != 0) return folded < 0;
     return a < b;
 }
 
 void SortByName(QStringList& names) {
-    // Each name is folded once, not at every comparison.
-    struct Keyed {
-        std::string key;
-        qsizetype index;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(names.size());
-    for (qsizetype i = 0; i < names.size(); ++i) keyed.push_back({NameSortKey(names[i]), i});
-    std::sort(keyed.begin(), keyed.end(), [&names](const Keyed& a, const Keyed& b) {
-        const int folded = a.key.compare(b.key);
-        return folded != 0 ? folded < 0 : names[a.index] < names[b.index];
-    });
-    QStringList sorted;
-    sorted.reserve(names.size());
-    for (const Keyed& item : keyed) sorted.append(std::move(names[item.index]));
-    names = std::move(sorted);
+    // In place: a folder of a million names is sorted without a second list
+    // or a key per name.
+    std::sort(names.begin(), names.end(), NameOrderLess);
 }
 
 FolderListing ListMatchingFiles(const FolderHandle& folder, const FilePattern& pattern) {
@@ -144,7 +146,7 @@ FolderListing ListMatchingFiles(const FolderHandle& folder, const FilePattern& p
     FolderReader reader(folder);
     while (const struct dirent* entry = reader.Next()) {
         if (!IsListedFile(folder.Fd(), entry)) continue;
-        std::optional<QString> name = EntryName(entry->d_name);
+        std::optional<QString> name = DecodeEntryName(entry->d_name);
         if (!name) {
             // Matched as the user would read it, with the bad bytes as U+FFFD.
             if (pattern.Matches(QString::fromUtf8(entry->d_name)))

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QStringDecoder>
 #include <cerrno>
 #include <cstring>
 
@@ -61,6 +62,20 @@ int FolderHandle::Fd() const {
 
 FolderId FolderHandle::Id() const {
     return shared_ ? shared_->id : FolderId{};
+}
+
+std::optional<QString> DecodeEntryName(const char* bytes) {
+    const char* end = bytes;
+    while (*end != '\0' && static_cast<unsigned char>(*end) < 0x80) ++end;
+    if (*end == '\0') return QString::fromLatin1(bytes, end - bytes);
+    end += std::strlen(end);
+    // Stateless, and a leading byte order mark is a character like any
+    // other: the decoder must neither skip it nor carry anything over.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    QString name = decoder.decode(QByteArrayView(bytes, end - bytes));
+    if (decoder.hasError()) return std::nullopt;
+    return name;
 }
 
 FolderReader::FolderReader(const FolderHandle& folder) {

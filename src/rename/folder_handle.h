@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace quillon {
 
@@ -44,6 +45,11 @@ class FolderHandle {
     std::shared_ptr<const Shared> shared_;
     QString path_;
 };
+
+// A directory entry's name as text, or nothing when its bytes are not valid
+// UTF-8 (no text would lead back to them). Every character is kept: a name
+// that begins with U+FEFF keeps it, or the text would name another file.
+std::optional<QString> DecodeEntryName(const char* bytes);
 
 // Reads the entries of an opened folder ("." and ".." left out) from its
 // start, through a descriptor of its own, so the handle can be read again.

@@ -65,11 +65,11 @@ bool DirectoryFolderList::Refresh() {
         const char* raw = entry->d_name;
         if (raw[0] == '.' && !showHidden) continue;
         if (!IsRealFolder(folder.Fd(), entry)) continue;
-        const QString name = QFile::decodeName(raw);
-        // A folder whose name does not survive the trip through text could
-        // not be entered again by that text; leave it out.
-        if (QFile::encodeName(name) != QByteArray(raw)) continue;
-        names.append(name);
+        // A folder whose name is not valid UTF-8 could not be entered again
+        // by its text; leave it out.
+        std::optional<QString> name = DecodeEntryName(raw);
+        if (!name) continue;
+        names.append(std::move(*name));
     }
     if (reader.Error() != 0) {
         error_ = QString::fromLocal8Bit(std::strerror(reader.Error()));

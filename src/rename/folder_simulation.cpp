@@ -14,8 +14,7 @@ QString WithoutTrailingSeparators(QString folder) {
 
 // Read-only: an unreadable folder simulates as empty rather than probing.
 FolderSimulation::FolderSimulation()
-    : index_([](const QString& folder) { return ListFolderEntries(folder); },
-             [](const QString&) { return false; }),
+    : index_(NameIndex::Reading(ReadFolderEntries, [](const QString&) { return false; })),
       mover_(index_) {}
 
 FolderSimulation::FolderSimulation(QHash<QString, QStringList> folders)
