@@ -8,6 +8,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -104,27 +105,36 @@ std::string NameSortKey(const QString& name) {
 
 namespace {
 
-// NameSortKey(a) against NameSortKey(b), without building the keys while both
-// names are plain ASCII: up to the first character beyond ASCII the keys are
-// the names with A-Z lowered, and the keys of the rest are needed only when
-// the names agree that far.
+// NameSortKey(a) against NameSortKey(b), without building the keys: equal
+// stretches of the two names give equal stretches of their keys, so only
+// where they first differ matters, and there lowering A-Z is the whole key
+// while both characters are ASCII. The keys are built only when a character
+// beyond ASCII decides.
 int CompareFolded(const QString& a, const QString& b) {
     const qsizetype common = std::min(a.size(), b.size());
     const char16_t* x = reinterpret_cast<const char16_t*>(a.constData());
     const char16_t* y = reinterpret_cast<const char16_t*>(b.constData());
-    for (qsizetype i = 0; i < common; ++i) {
+    qsizetype i = 0;
+    while (i < common) {
+        while (i + 4 <= common && std::memcmp(x + i, y + i, 8) == 0) i += 4;
+        while (i < common && x[i] == y[i]) ++i;
+        if (i == common) break;
         char16_t p = x[i];
         char16_t q = y[i];
         if (p >= 0x80 || q >= 0x80) return NameSortKey(a).compare(NameSortKey(b));
         if (p >= 'A' && p <= 'Z') p += 'a' - 'A';
         if (q >= 'A' && q <= 'Z') q += 'a' - 'A';
         if (p != q) return p < q ? -1 : 1;
+        ++i;
     }
+    if (a.size() == b.size()) return 0;
+    // One is the other's start (in any case): the shorter key comes first,
+    // unless folding what follows could say otherwise.
     const QString& longer = a.size() > b.size() ? a : b;
-    for (qsizetype i = common; i < longer.size(); ++i) {
-        if (longer[i].unicode() >= 0x80) return NameSortKey(a).compare(NameSortKey(b));
+    for (qsizetype j = common; j < longer.size(); ++j) {
+        if (longer[j].unicode() >= 0x80) return NameSortKey(a).compare(NameSortKey(b));
     }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    return a.size() < b.size() ? -1 : 1;
 }
 
 }  // namespace
@@ -135,10 +145,70 @@ bool NameOrderLess(const QString& a, const QString& b) {
     return a < b;
 }
 
+namespace {
+
+// The first 16 bytes of a name's NameSortKey, as two numbers that compare as
+// the bytes do, beside the name's place in the list: most comparisons of a
+// sort are settled here, without reaching the names themselves.
+struct SortEntry {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    std::uint32_t index = 0;
+};
+
+SortEntry SortEntryOf(const QString& name, std::uint32_t index) {
+    unsigned char bytes[16] = {};
+    const qsizetype ascii = std::min<qsizetype>(name.size(), 16);
+    bool plain = true;
+    for (qsizetype i = 0; i < ascii && plain; ++i) {
+        char16_t unit = name[i].unicode();
+        if (unit >= 0x80) {
+            plain = false;
+        } else {
+            if (unit >= 'A' && unit <= 'Z') unit += 'a' - 'A';
+            bytes[i] = static_cast<unsigned char>(unit);
+        }
+    }
+    if (!plain) {
+        const std::string key = NameSortKey(name);
+        std::memcpy(bytes, key.data(), std::min<std::size_t>(key.size(), 16));
+        if (key.size() < 16) std::memset(bytes + key.size(), 0, 16 - key.size());
+    }
+    SortEntry entry;
+    for (int i = 0; i < 8; ++i) entry.high = entry.high << 8 | bytes[i];
+    for (int i = 8; i < 16; ++i) entry.low = entry.low << 8 | bytes[i];
+    entry.index = index;
+    return entry;
+}
+
+}  // namespace
+
 void SortByName(QStringList& names) {
-    // In place: a folder of a million names is sorted without a second list
-    // or a key per name.
-    std::sort(names.begin(), names.end(), NameOrderLess);
+    std::vector<SortEntry> entries;
+    entries.reserve(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        entries.push_back(SortEntryOf(names[i], static_cast<std::uint32_t>(i)));
+    std::sort(entries.begin(), entries.end(), [&names](const SortEntry& a, const SortEntry& b) {
+        if (a.high != b.high) return a.high < b.high;
+        if (a.low != b.low) return a.low < b.low;
+        return NameOrderLess(names[a.index], names[b.index]);
+    });
+    // Names moved into their places along the cycles of the order, in the
+    // list itself: no second list.
+    std::vector<bool> placed(entries.size(), false);
+    for (std::size_t start = 0; start < entries.size(); ++start) {
+        if (placed[start]) continue;
+        QString carried = std::move(names[static_cast<qsizetype>(start)]);
+        std::size_t at = start;
+        for (;;) {
+            placed[at] = true;
+            const std::size_t from = entries[at].index;
+            if (from == start) break;
+            names[static_cast<qsizetype>(at)] = std::move(names[static_cast<qsizetype>(from)]);
+            at = from;
+        }
+        names[static_cast<qsizetype>(at)] = std::move(carried);
+    }
 }
 
 FolderListing ListMatchingFiles(const FolderHandle& folder, const FilePattern& pattern) {

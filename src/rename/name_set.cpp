@@ -11,7 +11,8 @@ constexpr std::uint32_t kBlockSize = 1u << 16;
 constexpr std::uint32_t kFree = 0;
 constexpr std::uint32_t kRemoved = 1;
 constexpr std::uint16_t kWide = 0x8000;
-constexpr std::uint16_t kLongLength = 0x7fff;
+constexpr std::uint16_t kDead = 0x4000;
+constexpr std::uint16_t kLongLength = 0x3fff;
 constexpr std::size_t kFirstSlots = 16;
 
 std::size_t HashBytes(const char* bytes, std::size_t size) {
@@ -61,20 +62,55 @@ namespace {
 
 struct Header {
     bool wide;
+    bool dead;
     std::size_t length;
     std::size_t headerSize;
     std::size_t ByteCount() const { return length * (wide ? 2 : 1); }
+    std::size_t EntrySize() const { return headerSize + ByteCount(); }
 };
 
 Header ReadHeader(const char* at) {
     std::uint16_t word;
     std::memcpy(&word, at, 2);
     const bool wide = (word & kWide) != 0;
-    const std::uint16_t shortLength = word & ~kWide;
-    if (shortLength != kLongLength) return {wide, shortLength, 2};
+    const bool dead = (word & kDead) != 0;
+    const std::uint16_t shortLength = word & kLongLength;
+    if (shortLength != kLongLength) return {wide, dead, shortLength, 2};
     std::uint32_t length;
     std::memcpy(&length, at + 2, 4);
-    return {wide, length, 6};
+    return {wide, dead, length, 6};
+}
+
+QString NameFrom(const char* at) {
+    const Header header = ReadHeader(at);
+    const char* chars = at + header.headerSize;
+    if (!header.wide) return QString::fromLatin1(chars, static_cast<qsizetype>(header.length));
+    QString name(static_cast<qsizetype>(header.length), Qt::Uninitialized);
+    std::memcpy(name.data(), chars, header.ByteCount());
+    return name;
+}
+
+// Every entry of the blocks, removed ones too, in the order they were stored.
+template <typename Visit>
+void ForEachEntry(const std::vector<std::unique_ptr<char[]>>& blocks,
+                  const std::vector<std::uint32_t>& used, Visit visit) {
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        if (!blocks[b]) continue;  // the tail of a name larger than a block
+        const char* at = blocks[b].get();
+        const char* end = at + used[b];
+        while (at < end) {
+            const Header header = ReadHeader(at);
+            visit(at, header);
+            at += header.EntrySize();
+        }
+    }
+}
+
+void MarkDead(char* at) {
+    std::uint16_t word;
+    std::memcpy(&word, at, 2);
+    word |= kDead;
+    std::memcpy(at, &word, 2);
 }
 
 }  // namespace
@@ -99,11 +135,16 @@ std::uint32_t NameSet::Store(const Key& key) {
         // many block numbers as it needs; nothing else goes into it.
         const std::size_t spans = (size + kBlockSize - 1) / kBlockSize;
         blocks_.push_back(std::make_unique<char[]>(spans * kBlockSize));
-        for (std::size_t i = 1; i < spans; ++i) blocks_.emplace_back();
+        blockUsed_.push_back(0);
+        for (std::size_t i = 1; i < spans; ++i) {
+            blocks_.emplace_back();
+            blockUsed_.push_back(0);
+        }
         used_ = spans > 1 ? kBlockSize : 0;
         if (spans > 1) {
             const std::size_t first = blocks_.size() - spans;
             WriteEntry(blocks_[first].get(), key, longLength);
+            blockUsed_[first] = size;
             liveBytes_ += size;
             return static_cast<std::uint32_t>(first * kBlockSize);
         }
@@ -111,6 +152,7 @@ std::uint32_t NameSet::Store(const Key& key) {
     const auto offset = static_cast<std::uint32_t>((blocks_.size() - 1) * kBlockSize + used_);
     WriteEntry(blocks_.back().get() + used_, key, longLength);
     used_ += static_cast<std::uint32_t>(size);
+    blockUsed_.back() = used_;
     liveBytes_ += size;
     return offset;
 }
@@ -120,16 +162,6 @@ bool NameSet::Equals(std::uint32_t offset, const Key& key) const {
     const Header header = ReadHeader(at);
     return header.wide == key.wide && header.length == static_cast<std::size_t>(key.length) &&
            std::memcmp(at + header.headerSize, key.bytes, key.byteCount) == 0;
-}
-
-QString NameSet::NameAt(std::uint32_t offset) const {
-    const char* at = blocks_[offset / kBlockSize].get() + offset % kBlockSize;
-    const Header header = ReadHeader(at);
-    const char* chars = at + header.headerSize;
-    if (!header.wide) return QString::fromLatin1(chars, static_cast<qsizetype>(header.length));
-    QString name(static_cast<qsizetype>(header.length), Qt::Uninitialized);
-    std::memcpy(name.data(), chars, header.ByteCount());
-    return name;
 }
 
 std::size_t NameSet::Find(const Key& key, bool* found) const {
@@ -189,9 +221,9 @@ bool NameSet::Remove(QStringView name) {
     const std::size_t at = Find(key, &found);
     if (!found) return false;
     const std::uint32_t offset = slots_[at] - 2;
-    const char* entry = blocks_[offset / kBlockSize].get() + offset % kBlockSize;
-    const Header header = ReadHeader(entry);
-    const std::uint64_t size = header.headerSize + header.ByteCount();
+    char* entry = blocks_[offset / kBlockSize].get() + offset % kBlockSize;
+    const std::uint64_t size = ReadHeader(entry).EntrySize();
+    MarkDead(entry);
     liveBytes_ -= size;
     deadBytes_ += size;
     slots_[at] = kRemoved;
@@ -202,23 +234,22 @@ bool NameSet::Remove(QStringView name) {
 }
 
 // Copies the live names into fresh blocks and a fresh table: removed names
-// give their space back, and the table loses its removed slots.
+// give their space back, and the table loses its removed slots. The old
+// blocks are read in order, not by the table's random order.
 void NameSet::Rebuild(std::size_t slotCount) {
     std::vector<std::unique_ptr<char[]>> oldBlocks = std::move(blocks_);
-    const std::vector<std::uint32_t> oldSlots = std::move(slots_);
-    tags_.assign(slotCount, 0);
+    const std::vector<std::uint32_t> oldUsed = std::move(blockUsed_);
     blocks_.clear();
+    blockUsed_.clear();
     used_ = 0;
     liveBytes_ = 0;
     deadBytes_ = 0;
     removedSlots_ = 0;
     slots_.assign(slotCount, kFree);
+    tags_.assign(slotCount, 0);
     const std::size_t mask = slotCount - 1;
-    for (const std::uint32_t slot : oldSlots) {
-        if (slot < 2) continue;
-        const std::uint32_t offset = slot - 2;
-        const char* at = oldBlocks[offset / kBlockSize].get() + offset % kBlockSize;
-        const Header header = ReadHeader(at);
+    ForEachEntry(oldBlocks, oldUsed, [&](const char* at, const Header& header) {
+        if (header.dead) return;
         Key key{QStringView()};
         key.wide = header.wide;
         key.length = static_cast<qsizetype>(header.length);
@@ -229,15 +260,15 @@ void NameSet::Rebuild(std::size_t slotCount) {
         while (slots_[i] != kFree) i = (i + 1) & mask;
         slots_[i] = Store(key) + 2;
         tags_[i] = TagOf(key.hash);
-    }
+    });
 }
 
 QStringList NameSet::Names() const {
     QStringList names;
     names.reserve(live_);
-    for (const std::uint32_t slot : slots_) {
-        if (slot >= 2) names.append(NameAt(slot - 2));
-    }
+    ForEachEntry(blocks_, blockUsed_, [&](const char* at, const Header& header) {
+        if (!header.dead) names.append(NameFrom(at));
+    });
     return names;
 }
 

@@ -38,12 +38,12 @@ class NameSet {
     // The slot holding the key, or the slot where it would go.
     std::size_t Find(const Key& key, bool* found) const;
     void Rebuild(std::size_t slotCount);
-    QString NameAt(std::uint32_t offset) const;
 
-    // Entries: a 2-byte header (bit 15 set for two bytes per character,
-    // the rest the length, 0x7fff meaning a 4-byte length follows), then the
-    // characters. Offsets count from the first block.
+    // Entries: a 2-byte header (bit 15 set for two bytes per character, bit
+    // 14 once removed, the rest the length, 0x3fff meaning a 4-byte length
+    // follows), then the characters. Offsets count from the first block.
     std::vector<std::unique_ptr<char[]>> blocks_;
+    std::vector<std::uint32_t> blockUsed_;
     std::uint32_t used_ = 0;            // bytes used in the last block
     std::vector<std::uint32_t> slots_;  // 0 free, 1 removed, else offset + 2
     std::vector<std::uint8_t> tags_;    // beside each slot: the top of its name's hash
