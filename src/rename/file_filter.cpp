@@ -211,20 +211,28 @@ void SortByName(QStringList& names) {
     }
 }
 
-FolderListing ListMatchingFiles(const FolderHandle& folder, const FilePattern& pattern) {
+void AddWhenListed(int folderFd, const struct dirent* entry, const FilePattern& pattern,
+                   FolderListing& listing, const NameSink* everyName) {
+    const bool file = IsListedFile(folderFd, entry);
+    if (!file && !everyName) return;
+    std::optional<QString> name = DecodeEntryName(entry->d_name);
+    if (name && everyName) (*everyName)(*name);
+    if (!file) return;
+    if (!name) {
+        // Matched as the user would read it, with the bad bytes as U+FFFD.
+        if (pattern.Matches(QString::fromUtf8(entry->d_name)))
+            listing.skipped.append(QByteArray(entry->d_name));
+    } else if (pattern.Matches(*name)) {
+        listing.names.append(std::move(*name));
+    }
+}
+
+FolderListing ListMatchingFiles(const FolderHandle& folder, const FilePattern& pattern,
+                                const NameSink* everyName) {
     FolderListing listing;
     FolderReader reader(folder);
-    while (const struct dirent* entry = reader.Next()) {
-        if (!IsListedFile(folder.Fd(), entry)) continue;
-        std::optional<QString> name = DecodeEntryName(entry->d_name);
-        if (!name) {
-            // Matched as the user would read it, with the bad bytes as U+FFFD.
-            if (pattern.Matches(QString::fromUtf8(entry->d_name)))
-                listing.skipped.append(QByteArray(entry->d_name));
-        } else if (pattern.Matches(*name)) {
-            listing.names.append(std::move(*name));
-        }
-    }
+    while (const struct dirent* entry = reader.Next())
+        AddWhenListed(folder.Fd(), entry, pattern, listing, everyName);
     if (reader.Error() != 0) {
         listing.error = QString::fromLocal8Bit(std::strerror(reader.Error()));
         listing.names.clear();

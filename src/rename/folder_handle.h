@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -45,6 +47,9 @@ class FolderHandle {
     std::shared_ptr<const Shared> shared_;
     QString path_;
 };
+
+// Receives names one at a time, for a caller that has no use for a list.
+using NameSink = std::function<void(QStringView name)>;
 
 // A directory entry's name as text, or nothing when its bytes are not valid
 // UTF-8 (no text would lead back to them). Every character is kept: a name

@@ -48,20 +48,24 @@ bool IsInHiddenFolder(const QString& folder) {
 bool DirectoryFolderList::Refresh() {
     subfolders_.clear();
     error_.clear();
+    files_.reset();
+    folder_ = FolderHandle();
     if (path_.isEmpty()) {
         error_ = QStringLiteral("no folder given");
         return false;
     }
     int code = 0;
-    const FolderHandle folder = FolderHandle::Open(path_, &code);
+    FolderHandle folder = FolderHandle::Open(path_, &code);
     if (!folder.IsOpen()) {
         error_ = QString::fromLocal8Bit(std::strerror(code));
         return false;
     }
     const bool showHidden = includeHidden_ || IsInHiddenFolder(path_);
     QStringList names;
+    FolderListing files;
     FolderReader reader(folder);
     while (const struct dirent* entry = reader.Next()) {
+        if (filePattern_) AddWhenListed(folder.Fd(), entry, *filePattern_, files);
         const char* raw = entry->d_name;
         if (raw[0] == '.' && !showHidden) continue;
         if (!IsRealFolder(folder.Fd(), entry)) continue;
@@ -77,6 +81,11 @@ bool DirectoryFolderList::Refresh() {
     }
     SortByName(names);
     for (const QString& name : names) subfolders_.append(JoinPath(path_, name));
+    if (filePattern_) {
+        SortByName(files.names);
+        files_ = std::move(files);
+    }
+    folder_ = std::move(folder);
     return true;
 }
 

@@ -161,6 +161,20 @@ NameIndex::Folder& NameIndex::FolderOf(QStringView key) {
     return folder;
 }
 
+bool NameIndex::ReadInto(const QString& folder,
+                         const std::function<bool(const NameSink& add)>& read) {
+    const QStringView key = FolderKey(folder);
+    if (Held(key)) return read([](QStringView) {});
+    const QString folderKey = key.toString();
+    Folder& held = *storage_.emplace_back(std::make_unique<Folder>());
+    held.listed = read([&held](QStringView name) { held.names.Insert(name); });
+    if (!held.listed) held.names = NameSet();
+    folders_.insert(folderKey, &held);
+    lastKey_ = folderKey;
+    last_ = &held;
+    return held.listed;
+}
+
 bool NameIndex::Taken(const QString& path) {
     const SplitPath split = Split(path);
     const Folder& folder = FolderOf(split.folder);

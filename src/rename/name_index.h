@@ -21,7 +21,6 @@ std::optional<QStringList> ListFolderEntries(const FolderHandle& folder);
 
 // The same, handed one name at a time to `add` rather than gathered in a
 // list; false when the folder cannot be read.
-using NameSink = std::function<void(QStringView name)>;
 bool ReadFolderEntries(const QString& folder, const NameSink& add);
 
 // The names of the folders a run writes into, held in memory: each folder is
@@ -53,6 +52,13 @@ class NameIndex {
     // path of the file being renamed, which counts as free. Empty when every
     // 32-bit number is taken.
     QString FirstFree(const QString& wanted, const QString& vacating = {});
+
+    // For a caller that reads a folder anyway: `read` reads it, handing every
+    // name to its sink, and answers whether it read the whole folder. The
+    // names go into the index when the folder is not held yet, so it is not
+    // read a second time; a folder held already keeps its names (they hold
+    // the run's own changes). Answers what `read` answered.
+    bool ReadInto(const QString& folder, const std::function<bool(const NameSink& add)>& read);
 
     // The names currently held for a folder (listing it when needed).
     QStringList NamesIn(const QString& folder);
