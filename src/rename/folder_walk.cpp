@@ -78,10 +78,10 @@ FolderWalk GetAllDirs(const QString& path, FolderList& folderList, const WalkOpt
                 const QString subfolder = folderList.Subfolder(i);
                 const QString name = LastPart(subfolder);
                 if (name.startsWith(QLatin1Char('.')) && !includeHidden) continue;
-                const FolderHandle below = handle.OpenBelow(name, subfolder, &code);
-                if (!below.IsOpen()) return Unreadable(subfolder, ErrorText(code));
-                if (!visited.insert({below.Id().device, below.Id().inode}).second) continue;
-                next.append({subfolder, below.Id()});
+                const std::optional<FolderId> below = handle.IdBelow(name, &code);
+                if (!below) return Unreadable(subfolder, ErrorText(code));
+                if (!visited.insert({below->device, below->inode}).second) continue;
+                next.append({subfolder, *below});
             }
         }
         if (next.isEmpty()) break;
