@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringBuilder>
+#include <cstring>
 #include <memory>
 
 #include "cli/journal_commands.h"
@@ -118,16 +119,20 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
 
     QStringList folders{start};
     QList<FolderId> walked;
+    QList<FolderListing> walkedFiles;
     if (options.rename.subfolders) {
         DirectoryFolderList list;
         list.SetIncludeHidden(options.hiddenFolders);
-        const FolderWalk walk = GetAllDirs(start, list, {options.hiddenFolders});
+        // The walk lists each folder's files as it reads the folder.
+        list.SetFilePattern(FilePattern(options.pattern));
+        FolderWalk walk = GetAllDirs(start, list, {options.hiddenFolders});
         if (!walk.ok) {
             output.err(QStringLiteral("nothing renamed: %1").arg(walk.error));
             return kSomeFailed;
         }
         folders = walk.folders;
         walked = walk.ids;
+        if (walk.files.size() == folders.size()) walkedFiles = std::move(walk.files);
     }
 
     std::unique_ptr<FolderSimulation> simulation;
@@ -157,31 +162,49 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
 
     bool anyFailed = false;
     qsizetype listed = 0;
+    const FilePattern pattern(options.pattern);
     for (qsizetype i = 0; i < folders.size(); ++i) {
         const QString& folder = folders.at(i);
-        const FileFilter files(AddBackslash(folder), options.pattern);
-        if (!files.Error().isEmpty()) {
-            output.err(QStringLiteral("cannot read folder %1: %2").arg(folder, files.Error()));
+        int code = 0;
+        const FolderHandle handle = FolderHandle::Open(AddBackslash(folder), &code);
+        FolderListing files;
+        if (!handle.IsOpen()) {
+            files.error = QString::fromLocal8Bit(std::strerror(code));
+        } else if (i < walkedFiles.size()) {
+            // Listed by the walk, from the folder the walk found here (the
+            // check below makes sure the path still leads to it).
+            files = std::move(walkedFiles[i]);
+        } else if (simulation) {
+            // A dry run's names come from the same reading as the file list.
+            simulation->Names().ReadInto(folder, [&](const NameSink& everyName) {
+                files = ListMatchingFiles(handle, pattern, &everyName);
+                return files.error.isEmpty();
+            });
+        } else {
+            files = ListMatchingFiles(handle, pattern);
+        }
+        if (!files.error.isEmpty()) {
+            output.err(QStringLiteral("cannot read folder %1: %2").arg(folder, files.error));
             anyFailed = true;
             continue;
         }
-        if (i < walked.size() && files.Handle().Id() != walked.at(i)) {
+        if (i < walked.size() && handle.Id() != walked.at(i)) {
             output.err(
                 QStringLiteral("folder %1 was replaced during the run; left alone").arg(folder));
             anyFailed = true;
             continue;
         }
-        ReportSkipped(output, root, folder, files.Skipped());
-        if (files.Count() == 0) continue;
+        ReportSkipped(output, root, folder, files.skipped);
+        if (files.names.isEmpty()) continue;
         // A dry run shows the mirror's folders without making them.
         const QString target = outputRoot.isEmpty() ? QString()
                                : !options.apply     ? MirrorFolderOf(start, folder, outputRoot)
                                                     : GetCdTargetFolder(start, folder, outputRoot);
-        listed += files.Count();
+        listed += files.names.size();
         // Renamed in the folder that was listed, whatever the path leads to.
-        const FolderBinding binding(*mover, AddBackslash(folder), files.Handle());
+        const FolderBinding binding(*mover, AddBackslash(folder), handle);
         const FolderOutcome outcome =
-            RenameFiles(files.Entries(), AddBackslash(folder), options.rename,
+            RenameFiles(files.names, AddBackslash(folder), options.rename,
                         IncrementValue(options.rename.incrementText), target, context);
         anyFailed = anyFailed || outcome.failures > 0;
         if (host.StopRequested()) break;

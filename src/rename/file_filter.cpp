@@ -8,6 +8,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -41,18 +42,6 @@ bool WildcardMatch(const QList<uint>& pattern, const QList<uint>& name) {
     }
     while (p < pattern.size() && pattern[p] == U'*') ++p;
     return p == pattern.size();
-}
-
-// The name of a directory entry as text, or nothing when its bytes would not
-// come back from that text (they are not valid UTF-8): such a file would be
-// renamed to other bytes, so it stays out of the list.
-std::optional<QString> EntryName(const char* bytes) {
-    const char* end = bytes;
-    while (*end != '\0' && static_cast<unsigned char>(*end) < 0x80) ++end;
-    if (*end == '\0') return QString::fromLatin1(bytes, end - bytes);
-    QString name = QFile::decodeName(bytes);
-    if (QFile::encodeName(name) != QByteArray(bytes)) return std::nullopt;
-    return name;
 }
 
 bool IsListedFile(int folderFd, const struct dirent* entry) {
@@ -114,45 +103,136 @@ std::string NameSortKey(const QString& name) {
 
 }  // namespace
 
+namespace {
+
+// NameSortKey(a) against NameSortKey(b), without building the keys: equal
+// stretches of the two names give equal stretches of their keys, so only
+// where they first differ matters, and there lowering A-Z is the whole key
+// while both characters are ASCII. The keys are built only when a character
+// beyond ASCII decides.
+int CompareFolded(const QString& a, const QString& b) {
+    const qsizetype common = std::min(a.size(), b.size());
+    const char16_t* x = reinterpret_cast<const char16_t*>(a.constData());
+    const char16_t* y = reinterpret_cast<const char16_t*>(b.constData());
+    qsizetype i = 0;
+    while (i < common) {
+        while (i + 4 <= common && std::memcmp(x + i, y + i, 8) == 0) i += 4;
+        while (i < common && x[i] == y[i]) ++i;
+        if (i == common) break;
+        char16_t p = x[i];
+        char16_t q = y[i];
+        if (p >= 0x80 || q >= 0x80) return NameSortKey(a).compare(NameSortKey(b));
+        if (p >= 'A' && p <= 'Z') p += 'a' - 'A';
+        if (q >= 'A' && q <= 'Z') q += 'a' - 'A';
+        if (p != q) return p < q ? -1 : 1;
+        ++i;
+    }
+    if (a.size() == b.size()) return 0;
+    // One is the other's start (in any case): the shorter key comes first,
+    // unless folding what follows could say otherwise.
+    const QString& longer = a.size() > b.size() ? a : b;
+    for (qsizetype j = common; j < longer.size(); ++j) {
+        if (longer[j].unicode() >= 0x80) return NameSortKey(a).compare(NameSortKey(b));
+    }
+    return a.size() < b.size() ? -1 : 1;
+}
+
+}  // namespace
+
 bool NameOrderLess(const QString& a, const QString& b) {
-    const int folded = NameSortKey(a).compare(NameSortKey(b));
+    const int folded = CompareFolded(a, b);
     if (folded != 0) return folded < 0;
     return a < b;
 }
 
-void SortByName(QStringList& names) {
-    // Each name is folded once, not at every comparison.
-    struct Keyed {
-        std::string key;
-        qsizetype index;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(names.size());
-    for (qsizetype i = 0; i < names.size(); ++i) keyed.push_back({NameSortKey(names[i]), i});
-    std::sort(keyed.begin(), keyed.end(), [&names](const Keyed& a, const Keyed& b) {
-        const int folded = a.key.compare(b.key);
-        return folded != 0 ? folded < 0 : names[a.index] < names[b.index];
-    });
-    QStringList sorted;
-    sorted.reserve(names.size());
-    for (const Keyed& item : keyed) sorted.append(std::move(names[item.index]));
-    names = std::move(sorted);
-}
+namespace {
 
-FolderListing ListMatchingFiles(const FolderHandle& folder, const FilePattern& pattern) {
-    FolderListing listing;
-    FolderReader reader(folder);
-    while (const struct dirent* entry = reader.Next()) {
-        if (!IsListedFile(folder.Fd(), entry)) continue;
-        std::optional<QString> name = EntryName(entry->d_name);
-        if (!name) {
-            // Matched as the user would read it, with the bad bytes as U+FFFD.
-            if (pattern.Matches(QString::fromUtf8(entry->d_name)))
-                listing.skipped.append(QByteArray(entry->d_name));
-        } else if (pattern.Matches(*name)) {
-            listing.names.append(std::move(*name));
+// The first 16 bytes of a name's NameSortKey, as two numbers that compare as
+// the bytes do, beside the name's place in the list: most comparisons of a
+// sort are settled here, without reaching the names themselves.
+struct SortEntry {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    std::uint32_t index = 0;
+};
+
+SortEntry SortEntryOf(const QString& name, std::uint32_t index) {
+    unsigned char bytes[16] = {};
+    const qsizetype ascii = std::min<qsizetype>(name.size(), 16);
+    bool plain = true;
+    for (qsizetype i = 0; i < ascii && plain; ++i) {
+        char16_t unit = name[i].unicode();
+        if (unit >= 0x80) {
+            plain = false;
+        } else {
+            if (unit >= 'A' && unit <= 'Z') unit += 'a' - 'A';
+            bytes[i] = static_cast<unsigned char>(unit);
         }
     }
+    if (!plain) {
+        const std::string key = NameSortKey(name);
+        std::memcpy(bytes, key.data(), std::min<std::size_t>(key.size(), 16));
+        if (key.size() < 16) std::memset(bytes + key.size(), 0, 16 - key.size());
+    }
+    SortEntry entry;
+    for (int i = 0; i < 8; ++i) entry.high = entry.high << 8 | bytes[i];
+    for (int i = 8; i < 16; ++i) entry.low = entry.low << 8 | bytes[i];
+    entry.index = index;
+    return entry;
+}
+
+}  // namespace
+
+void SortByName(QStringList& names) {
+    std::vector<SortEntry> entries;
+    entries.reserve(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        entries.push_back(SortEntryOf(names[i], static_cast<std::uint32_t>(i)));
+    std::sort(entries.begin(), entries.end(), [&names](const SortEntry& a, const SortEntry& b) {
+        if (a.high != b.high) return a.high < b.high;
+        if (a.low != b.low) return a.low < b.low;
+        return NameOrderLess(names[a.index], names[b.index]);
+    });
+    // Names moved into their places along the cycles of the order, in the
+    // list itself: no second list.
+    std::vector<bool> placed(entries.size(), false);
+    for (std::size_t start = 0; start < entries.size(); ++start) {
+        if (placed[start]) continue;
+        QString carried = std::move(names[static_cast<qsizetype>(start)]);
+        std::size_t at = start;
+        for (;;) {
+            placed[at] = true;
+            const std::size_t from = entries[at].index;
+            if (from == start) break;
+            names[static_cast<qsizetype>(at)] = std::move(names[static_cast<qsizetype>(from)]);
+            at = from;
+        }
+        names[static_cast<qsizetype>(at)] = std::move(carried);
+    }
+}
+
+void AddWhenListed(int folderFd, const struct dirent* entry, const FilePattern& pattern,
+                   FolderListing& listing, const NameSink* everyName) {
+    const bool file = IsListedFile(folderFd, entry);
+    if (!file && !everyName) return;
+    std::optional<QString> name = DecodeEntryName(entry->d_name);
+    if (name && everyName) (*everyName)(*name);
+    if (!file) return;
+    if (!name) {
+        // Matched as the user would read it, with the bad bytes as U+FFFD.
+        if (pattern.Matches(QString::fromUtf8(entry->d_name)))
+            listing.skipped.append(QByteArray(entry->d_name));
+    } else if (pattern.Matches(*name)) {
+        listing.names.append(std::move(*name));
+    }
+}
+
+FolderListing ListMatchingFiles(const FolderHandle& folder, const FilePattern& pattern,
+                                const NameSink* everyName) {
+    FolderListing listing;
+    FolderReader reader(folder);
+    while (const struct dirent* entry = reader.Next())
+        AddWhenListed(folder.Fd(), entry, pattern, listing, everyName);
     if (reader.Error() != 0) {
         listing.error = QString::fromLocal8Bit(std::strerror(reader.Error()));
         listing.names.clear();

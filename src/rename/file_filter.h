@@ -48,7 +48,17 @@ struct FolderListing {
 // NameOrderLess. Files are regular files and symbolic links that do not lead
 // to a folder, hidden ones included; folders, devices, FIFOs and sockets are
 // left out.
-FolderListing ListMatchingFiles(const FolderHandle& folder, const FilePattern& pattern);
+// `everyName`, when given, also receives every name of the folder that is
+// valid UTF-8, files or not, matching or not: a caller that needs them all
+// reads the folder once.
+FolderListing ListMatchingFiles(const FolderHandle& folder, const FilePattern& pattern,
+                                const NameSink* everyName = nullptr);
+
+// One entry of a folder being listed: added to `listing` (its names or its
+// skipped names) when it is a file that matches. For listings made while
+// reading a folder for something else; the caller sorts the names when done.
+void AddWhenListed(int folderFd, const struct dirent* entry, const FilePattern& pattern,
+                   FolderListing& listing, const NameSink* everyName = nullptr);
 
 // The same for a folder path. An unreadable folder lists nothing and sets
 // `error`.

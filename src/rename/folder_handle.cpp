@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QStringDecoder>
 #include <cerrno>
 #include <cstring>
 
@@ -55,6 +56,25 @@ FolderHandle FolderHandle::OpenBelow(const QString& name, const QString& path, i
         path, error);
 }
 
+std::optional<FolderId> FolderHandle::IdBelow(const QString& name, int* error) const {
+    if (!shared_) {
+        if (error) *error = EBADF;
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstatat(shared_->fd, QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) !=
+        0) {
+        if (error) *error = errno;
+        return std::nullopt;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        if (error) *error = ENOTDIR;
+        return std::nullopt;
+    }
+    if (error) *error = 0;
+    return FolderId{info.st_dev, info.st_ino};
+}
+
 int FolderHandle::Fd() const {
     return shared_ ? shared_->fd : -1;
 }
@@ -63,34 +83,61 @@ FolderId FolderHandle::Id() const {
     return shared_ ? shared_->id : FolderId{};
 }
 
+std::optional<QString> DecodeEntryName(const char* bytes) {
+    const char* end = bytes;
+    while (*end != '\0' && static_cast<unsigned char>(*end) < 0x80) ++end;
+    if (*end == '\0') return QString::fromLatin1(bytes, end - bytes);
+    end += std::strlen(end);
+    // Stateless, and a leading byte order mark is a character like any
+    // other: the decoder must neither skip it nor carry anything over.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    QString name = decoder.decode(QByteArrayView(bytes, end - bytes));
+    if (decoder.hasError()) return std::nullopt;
+    return name;
+}
+
+namespace {
+constexpr long kReadBufferSize = 32 * 1024;
+}  // namespace
+
 FolderReader::FolderReader(const FolderHandle& folder) {
     if (!folder.IsOpen()) {
         error_ = EBADF;
         return;
     }
-    const int fd = ::fcntl(folder.Fd(), F_DUPFD_CLOEXEC, 0);
-    if (fd < 0 || !(dir_ = ::fdopendir(fd))) {
+    // The handle may have been read before: start from the top.
+    if (::lseek(folder.Fd(), 0, SEEK_SET) < 0) {
         error_ = errno;
-        if (fd >= 0) ::close(fd);
         return;
     }
-    // The copy shares the handle's read position: start from the top.
-    ::rewinddir(dir_);
+    fd_ = folder.Fd();
+    buffer_ = std::make_unique<char[]>(kReadBufferSize);
 }
 
-FolderReader::~FolderReader() {
-    if (dir_) ::closedir(dir_);
-}
+FolderReader::~FolderReader() = default;
 
 const struct dirent* FolderReader::Next() {
-    if (!dir_) return nullptr;
+    if (fd_ < 0) return nullptr;
     for (;;) {
-        errno = 0;
-        const struct dirent* entry = ::readdir(dir_);
-        if (!entry) {
-            error_ = errno;
-            return nullptr;
+        if (at_ >= filled_) {
+            const ssize_t got = ::getdents64(fd_, buffer_.get(), kReadBufferSize);
+            if (got < 0) {
+                error_ = errno;
+                fd_ = -1;
+                return nullptr;
+            }
+            if (got == 0) {
+                fd_ = -1;
+                return nullptr;
+            }
+            filled_ = got;
+            at_ = 0;
         }
+        // On 64-bit Linux struct dirent is the record getdents64 writes.
+        static_assert(sizeof(ino_t) == 8 && sizeof(off_t) == 8);
+        const auto* entry = reinterpret_cast<const struct dirent*>(buffer_.get() + at_);
+        at_ += entry->d_reclen;
         const char* name = entry->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
         return entry;

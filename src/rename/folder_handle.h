@@ -5,7 +5,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace quillon {
 
@@ -30,6 +33,10 @@ class FolderHandle {
     static FolderHandle Open(const QString& path, int* error = nullptr);
     // Opens the subfolder `name` of this folder, never through a link.
     FolderHandle OpenBelow(const QString& name, const QString& path, int* error = nullptr) const;
+    // Which folder the subfolder `name` of this folder is, never through a
+    // link, without opening it: a walk that opens it by path later compares.
+    // Fails with ENOTDIR for anything but a folder.
+    std::optional<FolderId> IdBelow(const QString& name, int* error = nullptr) const;
 
     bool IsOpen() const { return shared_ != nullptr; }
     int Fd() const;
@@ -45,8 +52,17 @@ class FolderHandle {
     QString path_;
 };
 
+// Receives names one at a time, for a caller that has no use for a list.
+using NameSink = std::function<void(QStringView name)>;
+
+// A directory entry's name as text, or nothing when its bytes are not valid
+// UTF-8 (no text would lead back to them). Every character is kept: a name
+// that begins with U+FEFF keeps it, or the text would name another file.
+std::optional<QString> DecodeEntryName(const char* bytes);
+
 // Reads the entries of an opened folder ("." and ".." left out) from its
-// start, through a descriptor of its own, so the handle can be read again.
+// start, straight from the handle's descriptor (wound back first), so the
+// handle can be read again. One reader of a handle at a time.
 class FolderReader {
   public:
     explicit FolderReader(const FolderHandle& folder);
@@ -60,8 +76,12 @@ class FolderReader {
     int Error() const { return error_; }
 
   private:
-    DIR* dir_ = nullptr;
+    int fd_ = -1;
     int error_ = 0;
+    // getdents64 reads many entries at a time into this buffer.
+    std::unique_ptr<char[]> buffer_;
+    long filled_ = 0;
+    long at_ = 0;
 };
 
 }  // namespace quillon

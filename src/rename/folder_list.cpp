@@ -48,28 +48,32 @@ bool IsInHiddenFolder(const QString& folder) {
 bool DirectoryFolderList::Refresh() {
     subfolders_.clear();
     error_.clear();
+    files_.reset();
+    folder_ = FolderHandle();
     if (path_.isEmpty()) {
         error_ = QStringLiteral("no folder given");
         return false;
     }
     int code = 0;
-    const FolderHandle folder = FolderHandle::Open(path_, &code);
+    FolderHandle folder = FolderHandle::Open(path_, &code);
     if (!folder.IsOpen()) {
         error_ = QString::fromLocal8Bit(std::strerror(code));
         return false;
     }
     const bool showHidden = includeHidden_ || IsInHiddenFolder(path_);
     QStringList names;
+    FolderListing files;
     FolderReader reader(folder);
     while (const struct dirent* entry = reader.Next()) {
+        if (filePattern_) AddWhenListed(folder.Fd(), entry, *filePattern_, files);
         const char* raw = entry->d_name;
         if (raw[0] == '.' && !showHidden) continue;
         if (!IsRealFolder(folder.Fd(), entry)) continue;
-        const QString name = QFile::decodeName(raw);
-        // A folder whose name does not survive the trip through text could
-        // not be entered again by that text; leave it out.
-        if (QFile::encodeName(name) != QByteArray(raw)) continue;
-        names.append(name);
+        // A folder whose name is not valid UTF-8 could not be entered again
+        // by its text; leave it out.
+        std::optional<QString> name = DecodeEntryName(raw);
+        if (!name) continue;
+        names.append(std::move(*name));
     }
     if (reader.Error() != 0) {
         error_ = QString::fromLocal8Bit(std::strerror(reader.Error()));
@@ -77,6 +81,11 @@ bool DirectoryFolderList::Refresh() {
     }
     SortByName(names);
     for (const QString& name : names) subfolders_.append(JoinPath(path_, name));
+    if (filePattern_) {
+        SortByName(files.names);
+        files_ = std::move(files);
+    }
+    folder_ = std::move(folder);
     return true;
 }
 

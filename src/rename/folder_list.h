@@ -2,6 +2,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <utility>
+
+#include "rename/file_filter.h"
+#include "rename/folder_handle.h"
 
 namespace quillon {
 
@@ -21,6 +26,13 @@ class FolderList {
     virtual int SubfolderCount() const = 0;
     virtual QString Subfolder(int index) const = 0;
     virtual QString Error() const = 0;
+
+    // The folder the last reading went through, when the list keeps it: the
+    // walk then takes the subfolders below it without opening it again.
+    virtual FolderHandle ReadFolder() const { return {}; }
+    // The files of the folder last read that match the pattern the list was
+    // given, from the same reading, when it lists files at all.
+    virtual std::optional<FolderListing> TakeFiles() { return std::nullopt; }
 };
 
 // Whether a folder lies in a hidden folder, or is one: a part of its path
@@ -38,12 +50,18 @@ class DirectoryFolderList : public FolderList {
   public:
     // Shows hidden folders everywhere.
     void SetIncludeHidden(bool include) { includeHidden_ = include; }
+    // Every reading also lists the folder's files that match `pattern` (as
+    // ListMatchingFiles does), so a run that walks a tree reads each folder
+    // once.
+    void SetFilePattern(const FilePattern& pattern) { filePattern_ = pattern; }
 
     bool SetPath(const QString& folder) override;
     bool Refresh() override;
     int SubfolderCount() const override { return static_cast<int>(subfolders_.size()); }
     QString Subfolder(int index) const override { return subfolders_.at(index); }
     QString Error() const override { return error_; }
+    FolderHandle ReadFolder() const override { return folder_; }
+    std::optional<FolderListing> TakeFiles() override { return std::exchange(files_, {}); }
 
     const QString& Path() const { return path_; }
 
@@ -52,6 +70,9 @@ class DirectoryFolderList : public FolderList {
     QStringList subfolders_;
     QString error_;
     bool includeHidden_ = false;
+    std::optional<FilePattern> filePattern_;
+    std::optional<FolderListing> files_;
+    FolderHandle folder_;
 };
 
 }  // namespace quillon

@@ -15,8 +15,7 @@ QString WithoutTrailingSeparators(QString folder) {
 // Read-only: an unreadable folder simulates as empty rather than probing.
 // Whether a folder ignores letter case is asked of its file system once.
 FolderSimulation::FolderSimulation()
-    : index_([](const QString& folder) { return ListFolderEntries(folder); },
-             [](const QString&) { return false; }),
+    : index_(NameIndex::Reading(ReadFolderEntries, [](const QString&) { return false; })),
       mover_(index_, [this, known = QHash<QString, bool>()](const QString& folder) mutable {
           const QString key = WithoutTrailingSeparators(folder);
           auto found = known.constFind(key);

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -46,6 +47,7 @@ FolderWalk GetAllDirs(const QString& path, FolderList& folderList, const WalkOpt
 
     std::set<std::pair<dev_t, ino_t>> visited{{startHandle.Id().device, startHandle.Id().inode}};
     QList<QList<Found>> levels;
+    QList<FolderListing> files;
     levels.append(QList<Found>{{start, startHandle.Id()}});
     for (int level = 1;; ++level) {
         if (level + 1 > kWalkLevelCapacity) {
@@ -54,13 +56,18 @@ FolderWalk GetAllDirs(const QString& path, FolderList& folderList, const WalkOpt
         }
         QList<Found> next;
         for (const Found& folder : levels.last()) {
-            if (!folderList.SetPath(folder.path) || !folderList.Refresh())
+            // Pointing the list at a folder reads it; it is not read again.
+            if (!folderList.SetPath(folder.path))
                 return Unreadable(folder.path, folderList.Error());
+            if (std::optional<FolderListing> listed = folderList.TakeFiles())
+                files.append(std::move(*listed));
             // One descriptor at a time: a wide tree must not use up the
             // process's descriptors. The path must still lead to the folder
-            // found from its parent.
-            const FolderHandle handle = level == 1 ? std::exchange(startHandle, {})
-                                                   : FolderHandle::Open(folder.path, &code);
+            // found from its parent; the list's own descriptor is the folder
+            // it read.
+            FolderHandle handle = folderList.ReadFolder();
+            if (level == 1 && !handle.IsOpen()) handle = std::exchange(startHandle, {});
+            if (!handle.IsOpen()) handle = FolderHandle::Open(folder.path, &code);
             if (!handle.IsOpen()) return Unreadable(folder.path, ErrorText(code));
             if (handle.Id() != folder.id) {
                 return Failed(
@@ -71,10 +78,10 @@ FolderWalk GetAllDirs(const QString& path, FolderList& folderList, const WalkOpt
                 const QString subfolder = folderList.Subfolder(i);
                 const QString name = LastPart(subfolder);
                 if (name.startsWith(QLatin1Char('.')) && !includeHidden) continue;
-                const FolderHandle below = handle.OpenBelow(name, subfolder, &code);
-                if (!below.IsOpen()) return Unreadable(subfolder, ErrorText(code));
-                if (!visited.insert({below.Id().device, below.Id().inode}).second) continue;
-                next.append({subfolder, below.Id()});
+                const std::optional<FolderId> below = handle.IdBelow(name, &code);
+                if (!below) return Unreadable(subfolder, ErrorText(code));
+                if (!visited.insert({below->device, below->inode}).second) continue;
+                next.append({subfolder, *below});
             }
         }
         if (next.isEmpty()) break;
@@ -82,6 +89,7 @@ FolderWalk GetAllDirs(const QString& path, FolderList& folderList, const WalkOpt
     }
     FolderWalk walk;
     walk.ok = true;
+    walk.files = std::move(files);
     for (const QList<Found>& level : levels) {
         for (const Found& folder : level) {
             walk.folders.append(folder.path);

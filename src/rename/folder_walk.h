@@ -30,6 +30,11 @@ struct FolderWalk {
     QList<FolderId> ids;
     QString error;         // why the walk failed
     QString failedFolder;  // the folder that could not be read, if any
+    // For each folder, its matching files, when the folder list listed them
+    // as it read the folder (DirectoryFolderList::SetFilePattern): a run
+    // takes them from here rather than reading the folder again. Empty
+    // otherwise.
+    QList<FolderListing> files;
 };
 
 // Walks the tree below `path` through `folderList`, which is left pointing at

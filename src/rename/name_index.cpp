@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QStringBuilder>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -82,18 +83,58 @@ std::optional<QStringList> ListFolderEntries(const QString& folder) {
 std::optional<QStringList> ListFolderEntries(const FolderHandle& folder) {
     FolderReader reader(folder);
     QStringList names;
-    while (const struct dirent* entry = reader.Next())
-        names.append(QFile::decodeName(entry->d_name));
+    while (const struct dirent* entry = reader.Next()) {
+        if (std::optional<QString> name = DecodeEntryName(entry->d_name))
+            names.append(std::move(*name));
+    }
     if (reader.Error() != 0) return std::nullopt;
     return names;
 }
 
-NameIndex::NameIndex(Lister lister, Fallback fallback)
-    : lister_(std::move(lister)), fallback_(std::move(fallback)) {}
+bool ReadFolderEntries(const QString& folder, const NameSink& add) {
+    const FolderHandle handle = FolderHandle::Open(folder);
+    if (!handle.IsOpen()) return false;
+    FolderReader reader(handle);
+    QString scratch;
+    while (const struct dirent* entry = reader.Next()) {
+        const char* bytes = entry->d_name;
+        const std::size_t size = std::strlen(bytes);
+        // Plain ASCII names, nearly all of them, go in without a string of
+        // their own.
+        bool ascii = true;
+        for (std::size_t i = 0; i < size && ascii; ++i)
+            ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
+        if (ascii) {
+            scratch.resize(static_cast<qsizetype>(size));
+            char16_t* out = reinterpret_cast<char16_t*>(scratch.data());
+            for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<char16_t>(bytes[i]);
+            add(scratch);
+        } else if (const std::optional<QString> name = DecodeEntryName(bytes)) {
+            add(*name);
+        }
+    }
+    return reader.Error() == 0;
+}
+
+NameIndex::NameIndex(Lister lister, Fallback fallback) : fallback_(std::move(fallback)) {
+    if (lister) {
+        reader_ = [lister = std::move(lister)](const QString& folder, const NameSink& add) {
+            const std::optional<QStringList> names = lister(folder);
+            if (!names) return false;
+            for (const QString& name : *names) add(name);
+            return true;
+        };
+    }
+}
+
+NameIndex NameIndex::Reading(Reader reader, Fallback fallback) {
+    NameIndex index(Lister(), std::move(fallback));
+    index.reader_ = std::move(reader);
+    return index;
+}
 
 NameIndex::NameIndex()
-    : NameIndex([](const QString& folder) { return ListFolderEntries(folder); },
-                [](const QString& p) { return FileExists(p); }) {}
+    : NameIndex(Reading(ReadFolderEntries, [](const QString& p) { return FileExists(p); })) {}
 
 NameIndex::Folder* NameIndex::Held(QStringView key) const {
     if (last_ && key == lastKey_) return last_;
@@ -108,10 +149,11 @@ NameIndex::Folder& NameIndex::FolderOf(QStringView key) {
     if (Folder* held = Held(key)) return *held;
     const QString folderKey = key.toString();
     Folder& folder = *storage_.emplace_back(std::make_unique<Folder>());
-    if (const std::optional<QStringList> names = lister_ ? lister_(folderKey) : std::nullopt) {
-        folder.listed = true;
-        folder.names.reserve(names->size());
-        for (const QString& name : *names) folder.names.insert(name);
+    if (reader_) {
+        folder.listed =
+            reader_(folderKey, [&folder](QStringView name) { folder.names.Insert(name); });
+        // A folder read only in part counts as not read at all.
+        if (!folder.listed) folder.names = NameSet();
     }
     folders_.insert(folderKey, &folder);
     lastKey_ = folderKey;
@@ -119,33 +161,47 @@ NameIndex::Folder& NameIndex::FolderOf(QStringView key) {
     return folder;
 }
 
+bool NameIndex::ReadInto(const QString& folder,
+                         const std::function<bool(const NameSink& add)>& read) {
+    const QStringView key = FolderKey(folder);
+    if (Held(key)) return read([](QStringView) {});
+    const QString folderKey = key.toString();
+    Folder& held = *storage_.emplace_back(std::make_unique<Folder>());
+    held.listed = read([&held](QStringView name) { held.names.Insert(name); });
+    if (!held.listed) held.names = NameSet();
+    folders_.insert(folderKey, &held);
+    lastKey_ = folderKey;
+    last_ = &held;
+    return held.listed;
+}
+
 bool NameIndex::Taken(const QString& path) {
     const SplitPath split = Split(path);
     const Folder& folder = FolderOf(split.folder);
-    if (folder.names.contains(split.name.toString())) return true;
+    if (folder.names.Contains(split.name)) return true;
     return !folder.listed && fallback_ && fallback_(path);
 }
 
 void NameIndex::Add(const QString& path) {
     const SplitPath split = Split(path);
-    FolderOf(split.folder).names.insert(split.name.toString());
+    FolderOf(split.folder).names.Insert(split.name);
 }
 
 void NameIndex::Remove(const QString& path) {
     const SplitPath split = Split(path);
-    FolderOf(split.folder).names.remove(split.name.toString());
+    FolderOf(split.folder).names.Remove(split.name);
     Forgotten(path);
 }
 
 void NameIndex::NoteAdded(const QString& path) {
     const SplitPath split = Split(path);
-    if (Folder* folder = Held(split.folder)) folder->names.insert(split.name.toString());
+    if (Folder* folder = Held(split.folder)) folder->names.Insert(split.name);
 }
 
 void NameIndex::NoteRemoved(const QString& path) {
     const SplitPath split = Split(path);
     if (Folder* folder = Held(split.folder)) {
-        folder->names.remove(split.name.toString());
+        folder->names.Remove(split.name);
         Forgotten(path);
     }
 }
@@ -179,14 +235,19 @@ QString NameIndex::FirstFree(const QString& wanted, const QString& vacating) {
     const SplitPath split = Split(wanted);
     const Folder& folder = FolderOf(split.folder);
     const qsizetype nameStart = wanted.size() - split.name.size();
+    const auto taken = [&](const QString& candidate) {
+        return candidate != vacating &&
+               (folder.names.Contains(QStringView(candidate).mid(nameStart)) ||
+                (!folder.listed && fallback_ && fallback_(candidate)));
+    };
+    // Most wanted names are free: the numbering is worked out only for a
+    // clash.
+    if (start == 0 && !taken(wanted)) return wanted;
     const VariantShape shape = ShapeOf(wanted);
-    for (qint64 number = start; number <= INT_MAX; ++number) {
+    for (qint64 number = std::max<qint64>(start, 1); number <= INT_MAX; ++number) {
         const QString candidate = Variant(wanted, shape, number);
-        const bool taken =
-            candidate != vacating && (folder.names.contains(candidate.mid(nameStart)) ||
-                                      (!folder.listed && fallback_ && fallback_(candidate)));
-        if (!taken) {
-            if (number > 0) takenRun_[wanted] = number;
+        if (!taken(candidate)) {
+            takenRun_[wanted] = number;
             return candidate;
         }
     }
@@ -199,8 +260,7 @@ bool NameIndex::Holds(const QString& path) const {
 }
 
 QStringList NameIndex::NamesIn(const QString& folder) {
-    const Folder& held = FolderOf(FolderKey(folder));
-    return QStringList(held.names.begin(), held.names.end());
+    return FolderOf(FolderKey(folder)).names.Names();
 }
 
 }  // namespace quillon

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -10,13 +9,19 @@
 #include <vector>
 
 #include "rename/folder_handle.h"
+#include "rename/name_set.h"
 
 namespace quillon {
 
 // Every name in a folder (files, folders, links, hidden ones), or nothing
-// when the folder cannot be read.
+// when the folder cannot be read. Names that are not valid UTF-8 are left
+// out: no name a run composes can be one of them.
 std::optional<QStringList> ListFolderEntries(const QString& folder);
 std::optional<QStringList> ListFolderEntries(const FolderHandle& folder);
+
+// The same, handed one name at a time to `add` rather than gathered in a
+// list; false when the folder cannot be read.
+bool ReadFolderEntries(const QString& folder, const NameSink& add);
 
 // The names of the folders a run writes into, held in memory: each folder is
 // listed once, when first asked about, and then kept up to date with the
@@ -30,8 +35,13 @@ class NameIndex {
     // Answers for paths in a folder the lister could not read.
     using Fallback = std::function<bool(const QString& path)>;
 
+    // Hands every name of a folder to the sink; false when the folder cannot
+    // be read. Nothing is gathered in between.
+    using Reader = std::function<bool(const QString& folder, const NameSink& add)>;
+
     NameIndex(Lister lister, Fallback fallback);
-    NameIndex();  // the disk: ListFolderEntries, falling back to FileExists
+    NameIndex();  // the disk: ReadFolderEntries, falling back to FileExists
+    static NameIndex Reading(Reader reader, Fallback fallback);
 
     bool Taken(const QString& path);
     void Add(const QString& path);
@@ -42,6 +52,13 @@ class NameIndex {
     // path of the file being renamed, which counts as free. Empty when every
     // 32-bit number is taken.
     QString FirstFree(const QString& wanted, const QString& vacating = {});
+
+    // For a caller that reads a folder anyway: `read` reads it, handing every
+    // name to its sink, and answers whether it read the whole folder. The
+    // names go into the index when the folder is not held yet, so it is not
+    // read a second time; a folder held already keeps its names (they hold
+    // the run's own changes). Answers what `read` answered.
+    bool ReadInto(const QString& folder, const std::function<bool(const NameSink& add)>& read);
 
     // The names currently held for a folder (listing it when needed).
     QStringList NamesIn(const QString& folder);
@@ -57,14 +74,14 @@ class NameIndex {
   private:
     struct Folder {
         bool listed = false;
-        QSet<QString> names;
+        NameSet names;
     };
     Folder* Held(QStringView folderKey) const;
     Folder& FolderOf(QStringView folderKey);
     void Forgotten(const QString& path);
     void Lower(const QString& base, qint64 index);
 
-    Lister lister_;
+    Reader reader_;
     Fallback fallback_;
     std::vector<std::unique_ptr<Folder>> storage_;
     QHash<QString, Folder*> folders_;

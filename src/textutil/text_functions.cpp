@@ -65,7 +65,12 @@ QString ProperCase(const QString& text) {
 }
 
 QString EscapeControlCharacters(const QString& text) {
-    const auto isControl = [](QChar c) { return c.category() == QChar::Other_Control; };
+    const auto isControl = [](QChar c) {
+        // Printable ASCII, nearly every character of a file name, without
+        // asking the character tables.
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7f) return false;
+        return c.category() == QChar::Other_Control;
+    };
     if (std::none_of(text.begin(), text.end(), isControl)) return text;
     QString result;
     result.reserve(text.size() + 8);

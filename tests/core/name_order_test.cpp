@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "qt_print.h"
+#include "rename/file_filter.h"
+
+namespace quillon {
+namespace {
+
+// The list's own sort settles most comparisons on the first bytes of each
+// name's folded form; it must give exactly the order of NameOrderLess, also
+// where names agree on those bytes, differ only in case, or fold beyond
+// ASCII.
+TEST(SortByName, GivesTheOrderOfNameOrderLess) {
+    QStringList names = {
+        "file_000010.txt",
+        "FILE_000010.txt",
+        "file_000002.txt",
+        "file_0000100.txt",
+        "a_very_long_common_start_b.txt",
+        "A_VERY_LONG_COMMON_START_a.txt",
+        "a_very_long_common_start_",
+        QStringLiteral("\u00c9t\u00e9.txt"),
+        QStringLiteral("\u00e9t\u00e9.txt"),
+        "Ete.txt",
+        QStringLiteral("\u4e2d\u6587.txt"),
+        QStringLiteral("file_000010.txt\u00e9"),
+        QStringLiteral("\u212a.txt"),  // folds to "k"
+        "k.txt",
+        "K.txt",
+        "",
+        "z",
+        "Z",
+        "_",
+        "[",
+    };
+    for (int i = 0; i < 300; ++i) names << QStringLiteral("n%1.TXT").arg((i * 7919) % 1000);
+    QStringList expected = names;
+    std::sort(expected.begin(), expected.end(), NameOrderLess);
+    SortByName(names);
+    EXPECT_EQ(names, expected);
+}
+
+}  // namespace
+}  // namespace quillon
