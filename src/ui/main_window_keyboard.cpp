@@ -1,0 +1,73 @@
+// What keyboard and screen reader users meet in the main window: the names
+// the inputs are read by, the order Tab walks them in, and the option groups
+// Tab enters at their chosen option.
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "ui/accessible_combo_box.h"
+#include "ui/drive_list.h"
+#include "ui/file_list.h"
+#include "ui/folder_list_box.h"
+#include "ui/main_window.h"
+
+namespace quillon {
+
+namespace {
+
+QString Utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// Only the chosen option of a group is a Tab stop; the arrow keys move
+// between the options, as in any option group.
+template <std::size_t N>
+void TabEntersAtChosenOption(const std::array<QRadioButton*, N>& group) {
+    auto update = [group] {
+        for (QRadioButton* option : group) {
+            option->setFocusPolicy(option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+    };
+    for (QRadioButton* option : group) QObject::connect(option, &QAbstractButton::toggled, update);
+    update();
+}
+
+}  // namespace
+
+std::vector<QWidget*> MainWindow::TabOrder() const {
+    const MainControls& c = ui_;
+    return {c.Drive3,        c.Dir3,          c.Combo3,       c.File3,         c.Combo5,
+            c.ChkRenSubdirs, c.CmdFormatName, c.Option1[0],   c.Option1[1],    c.Option1[2],
+            c.Check4,        c.Txtnewprefix,  c.TxtIncrement, c.Option2[0],    c.Option2[1],
+            c.Option2[2],    c.Option2[3],    c.ChkNoCounter, c.TxtNewpostfix, c.Option3[0],
+            c.Option3[1],    c.Option3[2],    c.Text6,        c.CmdPreview,    c.ChkRenSubdirs2,
+            c.CmdRenamer};
+}
+
+void MainWindow::SetUpKeyboard() {
+    // Each box is read by its own caption, so its name follows the language.
+    ui_.Label11->setBuddy(ui_.Txtnewprefix);
+    ui_.Label15->setBuddy(ui_.TxtIncrement);
+    ui_.Label12->setBuddy(ui_.TxtNewpostfix);
+    ui_.Label16->setBuddy(ui_.Text6);
+
+    // Inputs without a caption of their own; the language file renames them.
+    ui_.Drive3->setAccessibleName(Utf8("驱动器"));
+    ui_.Dir3->setAccessibleName(Utf8("文件夹"));
+    ui_.Combo3->setAccessibleName(Utf8("文件类型"));
+    ui_.File3->setAccessibleName(Utf8("文件"));
+    ui_.Combo5->setAccessibleName(Utf8("特殊功能"));
+
+    const std::vector<QWidget*> order = TabOrder();
+    for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    TabEntersAtChosenOption(ui_.Option1);
+    TabEntersAtChosenOption(ui_.Option2);
+    TabEntersAtChosenOption(ui_.Option3);
+}
+
+}  // namespace quillon

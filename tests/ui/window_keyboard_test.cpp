@@ -1,0 +1,151 @@
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "ui/drive_list.h"
+#include "ui/file_list.h"
+#include "ui/folder_list_box.h"
+#include "window_test_support.h"
+
+namespace quillon::testing {
+namespace {
+
+class KeyboardTest : public WindowFixture {
+  protected:
+    // The window shown and active, so that focus and Tab behave as on screen.
+    void ShowActive() {
+        Form();
+        Window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    }
+
+    void SwitchLanguage(const char* entryText) {
+        for (QAction* entry : Ui().mnuLangs) {
+            if (entry->text() == QLatin1String(entryText)) entry->trigger();
+        }
+    }
+
+    static QString Name(QWidget* widget) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        return face != nullptr ? face->text(QAccessible::Name) : QString();
+    }
+    // What the input holds, for the boxes that hold a text.
+    static QString Content(QWidget* widget) {
+        if (auto* line = qobject_cast<QLineEdit*>(widget)) return line->text();
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) return combo->currentText();
+        return {};
+    }
+
+    // The object names Tab visits from `start` until it comes back round.
+    QStringList TabWalk(QWidget* start) {
+        start->setFocus(Qt::TabFocusReason);
+        QStringList visited;
+        QWidget* at = QApplication::focusWidget();
+        for (int step = 0; at != nullptr && step < 60; ++step) {
+            visited << at->objectName();
+            QTest::keyClick(at, Qt::Key_Tab);
+            at = QApplication::focusWidget();
+            if (at == start) break;
+        }
+        return visited;
+    }
+};
+
+// What a screen reader reads for each input, in each built-in language:
+// a name of its own, never the value it holds, and the name the language
+// file gives (the big5 file is read through the fixture's GB code page, so
+// only its distinctness is checked).
+TEST_F(KeyboardTest, EveryInputIsReadByItsOwnNameInEveryLanguage) {
+    struct Case {
+        const char* entry;  // Language menu entry
+        std::map<QString, QString> names;
+    };
+    const Case cases[] = {
+        {"chinesegb2312",
+         {{"Drive3", "驱动器"},
+          {"Dir3", "文件夹"},
+          {"Combo3", "文件类型"},
+          {"File3", "文件"},
+          {"Txtnewprefix", "新前缀:"},
+          {"TxtIncrement", "计数器递增值:"},
+          {"TxtNewpostfix", "新后缀："},
+          {"Text6", "效果预览: 以\" Preview.html \"为例"}}},
+        {"chinesebig5", {}},
+        {"English",
+         {{"Drive3", "Drive"},
+          {"Dir3", "Folders"},
+          {"Combo3", "File types"},
+          {"File3", "Files"},
+          {"Combo5", "Special function"},
+          {"Txtnewprefix", "Name:"},
+          {"TxtIncrement", "Counter step:"},
+          {"TxtNewpostfix", "Ext.:"},
+          {"Text6", "Preview of \" Preview.html \""}}},
+    };
+    Form();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        SwitchLanguage(c.entry);
+        QStringList names;
+        for (QWidget* input : Window().TabOrder()) {
+            const QString name = Name(input).remove(QLatin1Char('&'));
+            EXPECT_FALSE(name.isEmpty()) << input->objectName().toStdString();
+            EXPECT_NE(name, Content(input)) << input->objectName().toStdString();
+            EXPECT_FALSE(names.contains(name)) << name.toStdString();
+            names << name;
+            const auto expected = c.names.find(input->objectName());
+            if (expected != c.names.end()) {
+                EXPECT_EQ(name, QString(expected->second).remove(QLatin1Char('&')))
+                    << input->objectName().toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(KeyboardTest, TabWalksTheLeftColumnThenTheRightEnteringGroupsAtTheirChoice) {
+    ShowActive();
+    EXPECT_EQ(QApplication::focusWidget(), Ui().Dir3);  // where the user starts
+    Ui().Option1[2]->click();                           // whole name: both option frames take part
+    Ui().Option2[2]->click();
+    EXPECT_EQ(TabWalk(Ui().Drive3),
+              QStringList({"Drive3", "Dir3", "Combo3", "File3", "Combo5", "ChkRenSubdirs",
+                           "CmdFormatName", "Option1(2)", "Check4", "Txtnewprefix", "TxtIncrement",
+                           "Option2(2)", "ChkNoCounter", "TxtNewpostfix", "Option3(2)", "Text6",
+                           "CmdPreview", "ChkRenSubdirs2", "CmdRenamer"}));
+}
+
+TEST_F(KeyboardTest, FocusReturnsToTheButtonAfterARunAndAfterANo) {
+    struct Case {
+        const char* name;
+        Answer answer;
+        bool format;  // else rename
+    };
+    const Case cases[] = {
+        {"rename run", Answer::Yes, false},
+        {"rename refused", Answer::No, false},
+        {"format run", Answer::Yes, true},
+    };
+    ShowActive();
+    MakeFile(QStringLiteral("a.txt"));
+    Ui().Dir3->SetPath(WorkFolder());
+    Ui().Option1[0]->click();
+    Ui().Txtnewprefix->setText(QStringLiteral("n"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPushButton* button = c.format ? Ui().CmdFormatName : Ui().CmdRenamer;
+        Ui().Txtnewprefix->setFocus();
+        Boxes().Script(c.answer);
+        Boxes().Script(c.answer);
+        button->click();
+        EXPECT_EQ(QApplication::focusWidget(), button);
+    }
+}
+
+}  // namespace
+}  // namespace quillon::testing
