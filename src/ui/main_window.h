@@ -153,6 +153,7 @@ class MainWindow : public QMainWindow, public UserHost {
     void BuildControls();
     void BuildMenus();
     void SetUpKeyboard();
+    void OpenFirstMenu();  // F10: the menu bar, its first menu open
     void Declare(const QString& name, int index, ControlKind kind, QObject* object, bool onWindow);
     void WireLists();
     void WirePreview();

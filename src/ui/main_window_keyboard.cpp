@@ -7,8 +7,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleFactory>
 
 #include "ui/accessible_combo_box.h"
 #include "ui/drive_list.h"
@@ -37,7 +41,34 @@ void TabEntersAtChosenOption(const std::array<QRadioButton*, N>& group) {
     update();
 }
 
+// Alt pressed and let go on its own enters the menu bar, on every platform
+// style: the Chinese captions carry no letters to reach a menu by.
+class AltEntersMenuBar : public QProxyStyle {
+  public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
 }  // namespace
+
+void MainWindow::OpenFirstMenu() {
+    for (QAction* entry : menuBar()->actions()) {
+        if (!entry->isVisible() || !entry->isEnabled() || entry->menu() == nullptr) continue;
+        menuBar()->setActiveAction(entry);
+        const QList<QAction*> inside = entry->menu()->actions();
+        for (QAction* first : inside) {
+            if (first->isVisible() && first->isEnabled() && !first->isSeparator()) {
+                entry->menu()->setActiveAction(first);
+                break;
+            }
+        }
+        return;
+    }
+}
 
 std::vector<QWidget*> MainWindow::TabOrder() const {
     const MainControls& c = ui_;
@@ -68,6 +99,14 @@ void MainWindow::SetUpKeyboard() {
     TabEntersAtChosenOption(ui_.Option1);
     TabEntersAtChosenOption(ui_.Option2);
     TabEntersAtChosenOption(ui_.Option3);
+
+    auto* style = new AltEntersMenuBar(QStyleFactory::create(menuBar()->style()->name()));
+    style->setParent(menuBar());
+    menuBar()->setStyle(style);
+    auto* f10 = new QAction(this);
+    f10->setShortcut(QKeySequence(Qt::Key_F10));
+    connect(f10, &QAction::triggered, this, &MainWindow::OpenFirstMenu);
+    addAction(f10);
 }
 
 }  // namespace quillon

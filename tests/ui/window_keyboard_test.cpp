@@ -3,7 +3,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -11,6 +16,7 @@
 #include "ui/drive_list.h"
 #include "ui/file_list.h"
 #include "ui/folder_list_box.h"
+#include "ui/preview_list_window.h"
 #include "window_test_support.h"
 
 namespace quillon::testing {
@@ -145,6 +151,82 @@ TEST_F(KeyboardTest, FocusReturnsToTheButtonAfterARunAndAfterANo) {
         button->click();
         EXPECT_EQ(QApplication::focusWidget(), button);
     }
+}
+
+// The shortcut letter a caption carries ("&x" or "(&X)"), empty without.
+QString Mnemonic(const QString& caption) {
+    return QKeySequence::mnemonic(caption).toString();
+}
+
+// Letters used more than once among the captions, each with its captions.
+QStringList Clashes(const QStringList& captions) {
+    std::map<QString, QStringList> byLetter;
+    for (const QString& caption : captions) {
+        const QString letter = Mnemonic(caption);
+        if (!letter.isEmpty()) byLetter[letter] << caption;
+    }
+    QStringList clashes;
+    for (const auto& [letter, users] : byLetter) {
+        if (users.size() > 1) clashes << letter + QStringLiteral(": ") + users.join(" | ");
+    }
+    return clashes;
+}
+
+// The captions of a window a letter can reach: buttons, captioned frames,
+// labels of a box, and the menu bar's titles.
+QStringList WindowCaptions(QWidget* window) {
+    QStringList captions;
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        if (child->window() != window) continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(child)) captions << button->text();
+        if (auto* frame = qobject_cast<QGroupBox*>(child)) captions << frame->title();
+        if (auto* label = qobject_cast<QLabel*>(child); label && label->buddy())
+            captions << label->text();
+        if (auto* bar = qobject_cast<QMenuBar*>(child)) {
+            for (QAction* entry : bar->actions()) {
+                if (entry->isVisible()) captions << entry->text();
+            }
+        }
+    }
+    return captions;
+}
+
+TEST_F(KeyboardTest, NoShortcutLetterServesTwoCaptionsOfAWindowOrMenu) {
+    Form();
+    PreviewListWindow& preview = PreviewListWindow::Of(Window());
+    preview.Open();
+    for (const char* language : {"chinesegb2312", "chinesebig5", "English"}) {
+        SCOPED_TRACE(language);
+        SwitchLanguage(language);
+        EXPECT_EQ(Clashes(WindowCaptions(&Window())), QStringList());
+        EXPECT_EQ(Clashes(WindowCaptions(&preview)), QStringList());
+        for (QMenu* menu : Window().menuBar()->findChildren<QMenu*>()) {
+            QStringList captions;
+            for (QAction* entry : menu->actions()) {
+                if (entry->isVisible()) captions << entry->text();
+            }
+            EXPECT_EQ(Clashes(captions), QStringList()) << menu->title().toStdString();
+        }
+    }
+    // The English file gives the window its letters.
+    EXPECT_EQ(Mnemonic(Ui().CmdRenamer->text()), QStringLiteral("Alt+R"));
+    EXPECT_EQ(Ui().Label11->buddy(), Ui().Txtnewprefix);
+    EXPECT_EQ(Mnemonic(Ui().Label11->text()), QStringLiteral("Alt+N"));
+}
+
+TEST_F(KeyboardTest, AltOrF10EntersTheMenuBarAtItsFirstMenu) {
+    ShowActive();
+    QMenuBar* bar = Window().menuBar();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Alt);
+    EXPECT_EQ(bar->activeAction(), Ui().mnuFile->menuAction());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(bar->activeAction(), nullptr);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    EXPECT_EQ(bar->activeAction(), Ui().mnuFile->menuAction());
+    EXPECT_TRUE(Ui().mnuFile->isVisible());
+    EXPECT_EQ(Ui().mnuFile->activeAction(), Ui().mnuPreview);
+    Ui().mnuFile->close();
 }
 
 }  // namespace
