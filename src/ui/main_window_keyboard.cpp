@@ -17,6 +17,7 @@
 #include "ui/accessible_combo_box.h"
 #include "ui/drive_list.h"
 #include "ui/file_list.h"
+#include "ui/focus_mark.h"
 #include "ui/folder_list_box.h"
 #include "ui/main_window.h"
 
@@ -99,6 +100,8 @@ void MainWindow::SetUpKeyboard() {
     TabEntersAtChosenOption(ui_.Option1);
     TabEntersAtChosenOption(ui_.Option2);
     TabEntersAtChosenOption(ui_.Option3);
+
+    new FocusMark(this);
 
     auto* style = new AltEntersMenuBar(QStyleFactory::create(menuBar()->style()->name()));
     style->setParent(menuBar());

@@ -12,9 +12,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <cmath>
 
 #include "ui/drive_list.h"
 #include "ui/file_list.h"
+#include "ui/focus_mark.h"
 #include "ui/folder_list_box.h"
 #include "ui/preview_list_window.h"
 #include "window_test_support.h"
@@ -227,6 +229,56 @@ TEST_F(KeyboardTest, AltOrF10EntersTheMenuBarAtItsFirstMenu) {
     EXPECT_TRUE(Ui().mnuFile->isVisible());
     EXPECT_EQ(Ui().mnuFile->activeAction(), Ui().mnuPreview);
     Ui().mnuFile->close();
+}
+
+double Luminance(const QColor& colour) {
+    auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// On every kind of control, the mark drawn round it stands out from the
+// window colour around it by at least 3:1.
+TEST_F(KeyboardTest, TheFocusedControlOfEveryKindIsFramedInAColourThatStandsOut) {
+    ShowActive();
+    Ui().Option1[2]->click();
+    auto* mark = Window().findChild<FocusMark*>();
+    ASSERT_NE(mark, nullptr);
+    for (QWidget* control : Window().TabOrder()) {
+        if (!control->isEnabled()) continue;
+        SCOPED_TRACE(control->objectName().toStdString());
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(mark->Target(), control);
+        EXPECT_TRUE(mark->isVisible());
+        EXPECT_EQ(mark->parentWidget(), control->parentWidget());
+        EXPECT_TRUE(mark->geometry().contains(control->geometry()));
+        const QImage shot = control->parentWidget()->grab().toImage();
+        const QPoint corner = mark->geometry().topLeft() + QPoint(0, FocusMark::kWidth + 3);
+        const QColor line = shot.pixelColor(corner);
+        const QColor around = control->parentWidget()->palette().color(QPalette::Window);
+        EXPECT_GE(Contrast(line, around), 3.0) << line.name().toStdString();
+    }
+}
+
+TEST_F(KeyboardTest, ADisabledTextBoxDoesNotLookLikeAnEnabledOne) {
+    ShowActive();  // extension only: the name frame is off
+    ASSERT_FALSE(Ui().Txtnewprefix->isEnabled());
+    ASSERT_TRUE(Ui().TxtNewpostfix->isEnabled());
+    auto inside = [](QLineEdit* box) {
+        return box->grab().toImage().pixelColor(4, box->height() / 2);
+    };
+    EXPECT_EQ(inside(Ui().TxtNewpostfix), QColor(Qt::white));
+    EXPECT_NE(inside(Ui().Txtnewprefix), QColor(Qt::white));
+    EXPECT_NE(Ui().Txtnewprefix->palette().color(QPalette::Disabled, QPalette::Text),
+              Ui().Txtnewprefix->palette().color(QPalette::Active, QPalette::Text));
 }
 
 }  // namespace
