@@ -239,7 +239,10 @@ void MainForm::OnCmdFormatNameClick() {
 void MainForm::ReturnFocusTo(QWidget* starter) {
     // A run disables every control and a question takes the focus away; the
     // keyboard user carries on from the button they pressed.
-    if (window_->isVisible() && starter->isEnabled()) starter->setFocus(Qt::OtherFocusReason);
+    if (!window_->isVisible() || !starter->isEnabled()) return;
+    // Where no window manager hands the activation back after a box closed.
+    window_->activateWindow();
+    starter->setFocus(Qt::OtherFocusReason);
 }
 
 void MainForm::OnCombo5Click() {

@@ -18,16 +18,13 @@ FocusMark::FocusMark(QWidget* window) : QWidget(window), window_(window) {
 void FocusMark::Follow(QWidget* focused) {
     if (target_ != nullptr) target_->removeEventFilter(this);
     target_ = nullptr;
-    // Only controls of this window that sit inside another widget; the
-    // window itself and other windows' controls get no mark.
     if (focused == nullptr || window_ == nullptr || focused->window() != window_ ||
-        focused == window_ || focused->parentWidget() == nullptr) {
+        focused == window_) {
         hide();
         return;
     }
     target_ = focused;
     target_->installEventFilter(this);
-    if (parentWidget() != focused->parentWidget()) setParent(focused->parentWidget());
     Place();
 }
 
@@ -36,8 +33,11 @@ void FocusMark::Place() {
         hide();
         return;
     }
+    // Drawn on the window itself, above every control: a frame or button
+    // row that fits its controls tightly would cut off a mark inside it.
     const int margin = kGap + kWidth;
-    setGeometry(target_->geometry().adjusted(-margin, -margin, margin, margin));
+    const QRect place(target_->mapTo(window_, QPoint(0, 0)), target_->size());
+    setGeometry(place.adjusted(-margin, -margin, margin, margin));
     raise();
     show();
     update();

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 
 #include "ui/accessible_combo_box.h"
 #include "ui/drive_list.h"
@@ -51,6 +52,20 @@ class AltEntersMenuBar : public QProxyStyle {
                   QStyleHintReturn* returned) const override {
         if (hint == SH_MenuBar_AltKeyNavigation) return 1;
         return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+
+    // Some styles light up a menu bar entry only while its menu is open;
+    // the entry the keyboard stands on is lit up too.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_MenuBarItem && (option->state & State_Selected)) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                QStyleOptionMenuItem lit(*item);
+                lit.state |= State_Sunken;
+                return QProxyStyle::drawControl(element, &lit, painter, widget);
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -258,9 +259,9 @@ TEST_F(KeyboardTest, TheFocusedControlOfEveryKindIsFramedInAColourThatStandsOut)
         control->setFocus(Qt::TabFocusReason);
         ASSERT_EQ(mark->Target(), control);
         EXPECT_TRUE(mark->isVisible());
-        EXPECT_EQ(mark->parentWidget(), control->parentWidget());
-        EXPECT_TRUE(mark->geometry().contains(control->geometry()));
-        const QImage shot = control->parentWidget()->grab().toImage();
+        const QRect place(control->mapTo(&Window(), QPoint(0, 0)), control->size());
+        EXPECT_TRUE(mark->geometry().contains(place));
+        const QImage shot = Window().grab().toImage();
         const QPoint corner = mark->geometry().topLeft() + QPoint(0, FocusMark::kWidth + 3);
         const QColor line = shot.pixelColor(corner);
         const QColor around = control->parentWidget()->palette().color(QPalette::Window);
@@ -279,6 +280,25 @@ TEST_F(KeyboardTest, ADisabledTextBoxDoesNotLookLikeAnEnabledOne) {
     EXPECT_NE(inside(Ui().Txtnewprefix), QColor(Qt::white));
     EXPECT_NE(Ui().Txtnewprefix->palette().color(QPalette::Disabled, QPalette::Text),
               Ui().Txtnewprefix->palette().color(QPalette::Active, QPalette::Text));
+}
+
+// The buttons of a message box fill their row; the mark round them must
+// not be cut off by it.
+TEST_F(KeyboardTest, TheButtonsOfAMessageBoxAreFramedWhole) {
+    QMessageBox box(QMessageBox::Question, "t", "x", QMessageBox::Yes | QMessageBox::No);
+    auto* mark = new FocusMark(&box);
+    box.show();
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    QAbstractButton* no = box.button(QMessageBox::No);
+    no->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(mark->Target(), no);
+    const QRect place(no->mapTo(&box, QPoint(0, 0)), no->size());
+    EXPECT_TRUE(mark->geometry().contains(place));
+    EXPECT_TRUE(box.rect().contains(mark->geometry()));
+    const QImage shot = box.grab().toImage();
+    const QColor line = shot.pixelColor(mark->geometry().topLeft() + QPoint(0, 4));
+    EXPECT_GE(Contrast(line, box.palette().color(QPalette::Window)), 3.0);
 }
 
 }  // namespace
