@@ -36,7 +36,13 @@ void FocusMark::Place() {
     // Drawn on the window itself, above every control: a frame or button
     // row that fits its controls tightly would cut off a mark inside it.
     const int margin = kGap + kWidth;
-    const QRect place(target_->mapTo(window_, QPoint(0, 0)), target_->size());
+    // Around the part of the control that shows: a control may reach past
+    // the edge of the frame that holds it.
+    QRect place(target_->mapTo(window_, QPoint(0, 0)), target_->size());
+    for (QWidget* holder = target_->parentWidget(); holder != nullptr && holder != window_;
+         holder = holder->parentWidget()) {
+        place &= QRect(holder->mapTo(window_, QPoint(0, 0)), holder->size());
+    }
     setGeometry(place.adjusted(-margin, -margin, margin, margin));
     raise();
     show();

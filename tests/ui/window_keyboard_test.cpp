@@ -259,8 +259,12 @@ TEST_F(KeyboardTest, TheFocusedControlOfEveryKindIsFramedInAColourThatStandsOut)
         control->setFocus(Qt::TabFocusReason);
         ASSERT_EQ(mark->Target(), control);
         EXPECT_TRUE(mark->isVisible());
-        const QRect place(control->mapTo(&Window(), QPoint(0, 0)), control->size());
-        EXPECT_TRUE(mark->geometry().contains(place));
+        // Round the part that shows: the lists reach past their frame's edge.
+        QWidget* holder = control->parentWidget();
+        const QRect shown = QRect(control->mapTo(&Window(), QPoint(0, 0)), control->size()) &
+                            QRect(holder->mapTo(&Window(), QPoint(0, 0)), holder->size());
+        const int margin = FocusMark::kGap + FocusMark::kWidth;
+        EXPECT_EQ(mark->geometry(), shown.adjusted(-margin, -margin, margin, margin));
         const QImage shot = Window().grab().toImage();
         const QPoint corner = mark->geometry().topLeft() + QPoint(0, FocusMark::kWidth + 3);
         const QColor line = shot.pixelColor(corner);
