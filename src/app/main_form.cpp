@@ -28,8 +28,8 @@
 #include "ui/mail_report.h"
 #include "ui/main_window.h"
 #include "ui/open_document.h"
-#include "ui/qt_translations.h"
 #include "ui/preview_list_window.h"
+#include "ui/qt_translations.h"
 #include "ui/rename_run_window.h"
 #include "ui/restore_names_window.h"
 
@@ -139,6 +139,8 @@ void MainForm::Load() {
 
     w.show();
     LoadedWindows().SetMainWindowLoading(false);
+    // The folder is the first thing to choose.
+    ui.Dir3->setFocus(Qt::OtherFocusReason);
 
     ui.Combo3->clear();
     ui.Combo3->addItems(StartPatterns());
@@ -227,10 +229,21 @@ void MainForm::OnMnuProductClick(int index) {
 
 void MainForm::OnCmdRenamerClick() {
     RenameRunWindow::Of(*window_).CmdRenamerClick();
+    ReturnFocusTo(window_->Controls().CmdRenamer);
 }
 
 void MainForm::OnCmdFormatNameClick() {
     FormatRunWindow::Of(*window_).CmdFormatNameClick();
+    ReturnFocusTo(window_->Controls().CmdFormatName);
+}
+
+void MainForm::ReturnFocusTo(QWidget* starter) {
+    // A run disables every control and a question takes the focus away; the
+    // keyboard user carries on from the button they pressed.
+    if (!window_->isVisible() || !starter->isEnabled()) return;
+    // Where no window manager hands the activation back after a box closed.
+    window_->activateWindow();
+    starter->setFocus(Qt::OtherFocusReason);
 }
 
 void MainForm::OnCombo5Click() {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -71,6 +72,7 @@ class MainForm : public QObject {
     void ShowLanguageMenu(const std::vector<LanguageMenuEntry>& entries);
     void FillFormatList(const QStringList& entries);
     void OnSessionEnding();
+    void ReturnFocusTo(QWidget* starter);
 
     std::unique_ptr<MainWindow> window_;
     QPointer<AboutBox> about_;

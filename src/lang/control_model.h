@@ -54,6 +54,12 @@ class LanguageControl {
     virtual QString ToolTip() const { return {}; }
     virtual void SetToolTip(const QString& /*tip*/) {}
 
+    // The name a screen reader reads for a control its caption does not name
+    // (key "<name>.AccessibleName"); only controls that carry one take part.
+    virtual bool HasAccessibleName() const { return false; }
+    virtual QString AccessibleName() const { return {}; }
+    virtual void SetAccessibleName(const QString& /*name*/) {}
+
     // Column headers of a list view, tabs of a tab strip or tabbed dialog,
     // addressed by position from 0.
     virtual int ItemCount() const { return 0; }

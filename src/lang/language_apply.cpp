@@ -116,6 +116,11 @@ void ApplyLanguageToForm(LanguageWindow& window) {
             ApplyItems(file, section, *control, QStringLiteral(".tabcaption("), QStringLiteral(")"),
                        0);
         }
+        if (control->HasAccessibleName()) {
+            control->SetAccessibleName(ReadIniShort(section,
+                                                    name + QStringLiteral(".AccessibleName"), file,
+                                                    control->AccessibleName()));
+        }
     }
 }
 

@@ -56,6 +56,9 @@ FolderBrowserDialog::FolderBrowserDialog(QWidget* owner, const QString& title,
     tree_->setModel(model_);
     for (int column = 1; column < model_->columnCount(); ++column) tree_->hideColumn(column);
     tree_->header()->hide();
+    // Read as the question the dialog asks; the chosen path as its detail.
+    tree_->setAccessibleName(title);
+    tree_->setFocus(Qt::OtherFocusReason);
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("StatusText"));
@@ -197,6 +200,7 @@ void FolderBrowserDialog::KeepSelectionInView() {
 void FolderBrowserDialog::ShowSelection() {
     const QString selected = SelectedFolder();
     status_->setText(selected);
+    tree_->setAccessibleDescription(selected);
     okButton_->setEnabled(!selected.isEmpty());
 }
 

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "platform/event_pump.h"
+#include "ui/accessible_combo_box.h"
 #include "ui/control_enabling.h"
 #include "ui/drive_list.h"
 #include "ui/file_list.h"
@@ -35,6 +36,7 @@ MainWindow::MainWindow(QWidget* parent)
       language_(this, QStringLiteral("frmMain")),
       boxes_(MakeDialogMessageBoxes()) {
     setObjectName(QStringLiteral("frmMain"));
+    UseNamedComboBoxes();  // before any box is asked for its interface
     setWindowTitle(QString::fromUtf8("青禾批量改名器    作者： ") +
                    QString::fromUtf8("Quillon 开发组"));
     setWindowIcon(ProgramIcon());
@@ -47,6 +49,7 @@ MainWindow::MainWindow(QWidget* parent)
     setCentralWidget(client_);
     BuildControls();
     BuildMenus();
+    SetUpKeyboard();
     WireLists();
     WirePreview();
     // Like any folder list, it opens at the process's current folder.

@@ -132,6 +132,10 @@ class MainWindow : public QMainWindow, public UserHost {
     const QString& PreviewPrefix() const { return preview_.previewPrefix; }
     const QString& PreviewSuffix() const { return preview_.previewSuffix; }
 
+    // The input controls in the order Tab walks them (option groups take
+    // one Tab stop each, at their chosen option).
+    std::vector<QWidget*> TabOrder() const;
+
     // Inner (client) size in twips: the area below the menu bar.
     QSizeF InnerSizeTwips() const;
 
@@ -148,6 +152,8 @@ class MainWindow : public QMainWindow, public UserHost {
   private:
     void BuildControls();
     void BuildMenus();
+    void SetUpKeyboard();
+    void OpenFirstMenu();  // F10: the menu bar, its first menu open
     void Declare(const QString& name, int index, ControlKind kind, QObject* object, bool onWindow);
     void WireLists();
     void WirePreview();

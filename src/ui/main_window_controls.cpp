@@ -40,9 +40,12 @@ QFont DesignFont(const char* family, double points) {
     return font;
 }
 
+// White while enabled; a disabled box keeps the style's greyed look, so
+// that it can be told from one that takes input.
 void WhiteBackground(QWidget* widget) {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Active, QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Inactive, QPalette::Base, Qt::white);
     widget->setPalette(palette);
 }
 
@@ -282,7 +285,8 @@ void MainWindow::BuildControls() {
     ui_.Text6->setText(QStringLiteral("Preview.html"));
     {
         QPalette palette = ui_.Text6->palette();
-        palette.setColor(QPalette::Text, Qt::blue);
+        palette.setColor(QPalette::Active, QPalette::Text, Qt::blue);
+        palette.setColor(QPalette::Inactive, QPalette::Text, Qt::blue);
         ui_.Text6->setPalette(palette);
     }
     Place(ui_.Text6, 5400, 4200, 2964, 264);

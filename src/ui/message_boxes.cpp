@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include "ui/focus_mark.h"
+
 namespace quillon {
 
 namespace {
@@ -60,6 +62,7 @@ class DialogMessageBoxes : public MessageBoxes {
         QMessageBox box(ToStandard(icon), title, shown, ToStandard(buttons), parent);
         // A message is text: a "<TITLE>" in it is shown, not taken for markup.
         box.setTextFormat(Qt::PlainText);
+        new FocusMark(&box);
         switch (box.exec()) {
             case QMessageBox::Ok:
                 return Answer::Ok;

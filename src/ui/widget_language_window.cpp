@@ -94,6 +94,22 @@ class WidgetControl : public LanguageControl {
         static_cast<QWidget*>(object_.data())->setToolTip(tip);
     }
 
+    bool HasAccessibleName() const override {
+        auto* widget = qobject_cast<QWidget*>(object_.data());
+        return widget != nullptr && !widget->accessibleName().isEmpty();
+    }
+
+    QString AccessibleName() const override {
+        auto* widget = qobject_cast<QWidget*>(object_.data());
+        return widget != nullptr ? widget->accessibleName() : QString();
+    }
+
+    void SetAccessibleName(const QString& name) override {
+        if (auto* widget = qobject_cast<QWidget*>(object_.data()); widget && !name.isEmpty()) {
+            widget->setAccessibleName(name);
+        }
+    }
+
     int ItemCount() const override {
         if (auto* tree = As<QTreeWidget>()) return tree->columnCount();
         if (auto* table = As<QTableWidget>()) return table->columnCount();

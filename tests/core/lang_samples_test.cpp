@@ -137,9 +137,8 @@ TEST(Samples, SectionsAndKeysComeInTheTranslatorsOrder) {
     for (const Entry& entry : entries) {
         if (sections.isEmpty() || sections.last() != entry.section) sections << entry.section;
     }
-    EXPECT_EQ(sections,
-              QStringList({"Info", "Font", "frmMain", "frmAbout", "frmPreview", "Message",
-                           "ToolTipText"}));
+    EXPECT_EQ(sections, QStringList({"Info", "Font", "frmMain", "frmAbout", "frmPreview", "Message",
+                                     "ToolTipText"}));
 
     QStringList mainKeys;
     int lastMessage = -1;
@@ -155,13 +154,14 @@ TEST(Samples, SectionsAndKeysComeInTheTranslatorsOrder) {
             EXPECT_TRUE(entry.key.endsWith(QLatin1String(".ToolTipText")));
         }
     }
-    ASSERT_EQ(mainKeys.size(), 51);
+    ASSERT_EQ(mainKeys.size(), 56);
     EXPECT_EQ(mainKeys.first(), QStringLiteral("frmMain.Caption"));
     EXPECT_EQ(mainKeys[3], QStringLiteral("Combo5.Text"));
     EXPECT_EQ(mainKeys[38], QStringLiteral("mnuProduct(0).Caption"));
     EXPECT_EQ(mainKeys[46], QStringLiteral("mnuProduct(8).Caption"));
     EXPECT_EQ(mainKeys[49], QStringLiteral("mnuShowTip.caption"));
-    EXPECT_EQ(mainKeys.last(), QStringLiteral("mnuRestore.Caption"));
+    EXPECT_EQ(mainKeys[50], QStringLiteral("mnuRestore.Caption"));
+    EXPECT_EQ(mainKeys.last(), QStringLiteral("Combo5.AccessibleName"));
 }
 
 struct Text {

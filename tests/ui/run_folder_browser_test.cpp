@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
@@ -228,4 +229,19 @@ TEST_F(FolderBrowserTest, TheSelectedFolderIsInViewOnceTheDialogIsOpen) {
 }
 
 }  // namespace
+// A screen reader reads the folder tree by the dialog's question and the
+// chosen folder as its detail; typing goes to the tree from the start.
+TEST_F(FolderBrowserTest, TheTreeIsReadByTheQuestionAndHasTheFocus) {
+    FolderBrowserDialog dialog(nullptr, QStringLiteral("Pick"), data_, true, false, {}, prompts_);
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("FolderTree"));
+    ASSERT_NE(tree, nullptr);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(tree);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Pick"));
+    EXPECT_EQ(face->text(QAccessible::Description), data_);
+    dialog.SelectFolder(data_ + QStringLiteral("/Old"));
+    EXPECT_EQ(face->text(QAccessible::Description), data_ + QStringLiteral("/Old"));
+    EXPECT_EQ(dialog.focusWidget(), tree);
+}
+
 }  // namespace quillon
