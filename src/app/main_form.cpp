@@ -135,7 +135,21 @@ void MainForm::Load() {
 
     const QString lastUsed =
         ReadIni(kSettingsSection, QStringLiteral("LastUsedPath"), IniFile(), StartFolder());
-    if (!lastUsed.isEmpty() && FolderExists(lastUsed)) ui.Dir3->SetPath(lastUsed);
+    // Without a last folder the lists start where the label says they are,
+    // not in whatever folder the program was started from.
+    ui.Dir3->SetPath(!lastUsed.isEmpty() && FolderExists(lastUsed) ? lastUsed : StartFolder());
+    // A folder list that already stood there told nobody: the label names the
+    // folder the lists show.
+    if (ui.Label8->text() != ui.Dir3->Path()) {
+        ui.Label8->setText(ui.Dir3->Path());
+        ui.Label8->setToolTip(ui.Dir3->Path());
+    }
+    // The folder list may already have stood in that folder, and then told
+    // nobody: the label names the folder the lists show.
+    if (ui.Label8->text() != ui.Dir3->Path()) {
+        ui.Label8->setText(ui.Dir3->Path());
+        ui.Label8->setToolTip(ui.Dir3->Path());
+    }
 
     w.show();
     LoadedWindows().SetMainWindowLoading(false);

@@ -101,10 +101,21 @@ TEST_F(WindowFixture, StartUpOpensTheLastUsedFolder) {
     EXPECT_EQ(Ui().File3->Entry(0), QStringLiteral("one.txt"));
 }
 
+// Started from the folder it last used: the folder list is already there
+// and says nothing, yet the label must name that folder.
+TEST_F(WindowFixture, StartedInTheLastUsedFolderTheLabelNamesIt) {
+    WriteSetting("LastUsedPath", QDir::toNativeSeparators(QDir::currentPath()));
+    Form();
+    EXPECT_EQ(Ui().Dir3->Path(), QDir::toNativeSeparators(QDir::currentPath()));
+    EXPECT_EQ(Ui().Label8->text(), Ui().Dir3->Path());
+}
+
 TEST_F(WindowFixture, AVanishedLastUsedFolderIsIgnored) {
     WriteSetting("LastUsedPath", WorkFolder() + QStringLiteral("/gone"));
     Form();
-    EXPECT_EQ(Ui().Dir3->Path(), QDir::toNativeSeparators(QDir::currentPath()));
+    // The lists and the label agree on the program folder, wherever the
+    // program was started from.
+    EXPECT_EQ(Ui().Dir3->Path(), ProgramFolder());
     EXPECT_EQ(Ui().Label8->text(), ProgramFolder());
 }
 
