@@ -91,7 +91,9 @@ QString FinishPinyinName(const QString& joined) {
     for (const QString& text : dropped) {
         if (result.contains(text)) result = ReplaceAll(result, text, QString(), false);
     }
-    return CutToLength(result).toLower();
+    // Lower case first: a capital such as "İ" lowers to two characters, and
+    // the cut must count what the name will hold.
+    return CutToLength(result.toLower());
 }
 
 PinyinNamer::PinyinNamer(QString tablePath, TableFileReader read)

@@ -69,6 +69,9 @@ TEST(FinishPinyinName, CutsOnlyTheTextBeforeALateDot) {
               QStringLiteral("abcdefghijklmn.txtxxxxxxxxxx"));
     EXPECT_EQ(FinishPinyinName(QStringLiteral("abcdefghijklmnopqrstu")),
               QStringLiteral("abcdefghijklmno"));
+    // "İ" lowers to "i" and a combining dot: two characters, both counted.
+    EXPECT_EQ(FinishPinyinName(QStringLiteral("abcdefghijklmn\u0130x.TXT")),
+              QStringLiteral("abcdefghijklmni.txt"));
 }
 
 // A character outside the Basic Multilingual Plane (a surrogate pair) counts
