@@ -98,13 +98,19 @@ QString Variant(const QString& name, qint64 number) {
 
 bool FolderIgnoresCase(const QString& folder, const QStringList& names) {
     const QSet<QString> listed(names.begin(), names.end());
+    return FolderIgnoresCase(folder, names,
+                             [&listed](const QString& name) { return listed.contains(name); });
+}
+
+bool FolderIgnoresCase(const QString& folder, const QStringList& sample,
+                       const std::function<bool(const QString& name)>& listed) {
     int probes = 0;
-    for (const QString& name : names) {
+    for (const QString& name : sample) {
         const QString swapped = SwapAsciiCase(name);
         if (swapped == name) continue;
         // Two names that differ only in case can only both exist where case
         // counts.
-        if (listed.contains(swapped)) return false;
+        if (listed(swapped)) return false;
         struct stat info {};
         if (::lstat(QFile::encodeName(Join(folder, swapped)).constData(), &info) == 0) return true;
         if (errno == ENOENT) return false;

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,10 @@ namespace quillon {
 // the entry only where case is ignored. A folder without such a name is
 // judged by its file system's type. Reads only, creates nothing.
 bool FolderIgnoresCase(const QString& folder, const QStringList& names);
+// The same from a few of the folder's names; `listed` answers whether a name
+// is listed in the folder exactly, so a large folder is not copied to ask.
+bool FolderIgnoresCase(const QString& folder, const QStringList& sample,
+                       const std::function<bool(const QString& name)>& listed);
 
 // The names of folders whose file system ignores letter case, as that file
 // system compares them: two names that differ only in case are one. It

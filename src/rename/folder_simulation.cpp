@@ -10,6 +10,10 @@ QString WithoutTrailingSeparators(QString folder) {
     return folder;
 }
 
+// A few names tell whether a folder ignores case; the first with a letter
+// usually decides.
+constexpr qsizetype kCaseSample = 64;
+
 }  // namespace
 
 // Read-only: an unreadable folder simulates as empty rather than probing.
@@ -20,7 +24,11 @@ FolderSimulation::FolderSimulation()
           const QString key = WithoutTrailingSeparators(folder);
           auto found = known.constFind(key);
           if (found == known.constEnd())
-              found = known.insert(key, FolderIgnoresCase(key, index_.NamesIn(key)));
+              found = known.insert(
+                  key, FolderIgnoresCase(key, index_.NamesIn(key, kCaseSample),
+                                         [this, &key](const QString& name) {
+                                             return index_.Taken(key + QLatin1Char('/') + name);
+                                         }));
           return found.value();
       }) {}
 

@@ -259,8 +259,8 @@ bool NameIndex::Holds(const QString& path) const {
     return Held(Split(path).folder) != nullptr;
 }
 
-QStringList NameIndex::NamesIn(const QString& folder) {
-    return FolderOf(FolderKey(folder)).names.Names();
+QStringList NameIndex::NamesIn(const QString& folder, qsizetype most) {
+    return FolderOf(FolderKey(folder)).names.Names(most);
 }
 
 }  // namespace quillon

@@ -60,8 +60,9 @@ class NameIndex {
     // the run's own changes). Answers what `read` answered.
     bool ReadInto(const QString& folder, const std::function<bool(const NameSink& add)>& read);
 
-    // The names currently held for a folder (listing it when needed).
-    QStringList NamesIn(const QString& folder);
+    // The names currently held for a folder (listing it when needed); at
+    // most `most` of them when it is not negative.
+    QStringList NamesIn(const QString& folder, qsizetype most = -1);
 
     // Whether the folder of `path` has been listed (or was given) already.
     bool Holds(const QString& path) const;

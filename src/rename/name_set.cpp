@@ -1,5 +1,7 @@
 #include "rename/name_set.h"
 
+#include <algorithm>
+
 #include <QHashFunctions>
 #include <cstring>
 #include <string>
@@ -263,11 +265,11 @@ void NameSet::Rebuild(std::size_t slotCount) {
     });
 }
 
-QStringList NameSet::Names() const {
+QStringList NameSet::Names(qsizetype most) const {
     QStringList names;
-    names.reserve(live_);
+    names.reserve(most < 0 ? live_ : std::min<qsizetype>(most, live_));
     ForEachEntry(blocks_, blockUsed_, [&](const char* at, const Header& header) {
-        if (!header.dead) names.append(NameFrom(at));
+        if (!header.dead && (most < 0 || names.size() < most)) names.append(NameFrom(at));
     });
     return names;
 }

@@ -28,7 +28,8 @@ class NameSet {
     bool Remove(QStringView name);
 
     qsizetype Size() const { return live_; }
-    QStringList Names() const;
+    // Every live name, or at most `most` of them when it is not negative.
+    QStringList Names(qsizetype most = -1) const;
 
   private:
     struct Key;
