@@ -16,6 +16,7 @@
 #include "ui/program_pictures.h"
 #include "ui/system_info_program.h"
 #include "ui/twips.h"
+#include "ui/window_placement.h"
 
 namespace quillon {
 namespace {
@@ -188,11 +189,7 @@ void AboutBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (centred_) return;
     centred_ = true;
-    if (const QScreen* shown = screen()) {
-        QRect place = frameGeometry();
-        place.moveCenter(shown->availableGeometry().center());
-        move(place.topLeft());
-    }
+    CentreOnItsScreen(*this);
 }
 
 }  // namespace quillon

@@ -20,6 +20,7 @@
 #include "ui/folder_list_box.h"
 #include "ui/program_pictures.h"
 #include "ui/twips.h"
+#include "ui/window_placement.h"
 
 namespace quillon {
 
@@ -137,11 +138,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (centred_) return;
     centred_ = true;
-    if (const QScreen* shown = screen()) {
-        QRect place = frameGeometry();
-        place.moveCenter(shown->availableGeometry().center());
-        move(place.topLeft());
-    }
+    CentreOnItsScreen(*this);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
