@@ -70,8 +70,9 @@ inline constexpr int kRestoreMissing = 150;         // reasons a file was left a
 inline constexpr int kRestoreReplaced = 151;
 inline constexpr int kRestoreOldNameTaken = 152;
 inline constexpr int kRestoreOriginalChanged = 153;
-inline constexpr int kRestoreFailed = 154;      // before the system's reason
-inline constexpr int kJournalCannotOpen = 155;  // the run does not start
+inline constexpr int kRestoreFailed = 154;            // before the system's reason
+inline constexpr int kJournalCannotOpen = 155;        // the run does not start
+inline constexpr int kJournalStoppedRecording = 158;  // the run stopped half way
 inline constexpr int kNothingToRestore = 156;
 inline constexpr int kCannotRestore = 157;  // before the reason
 

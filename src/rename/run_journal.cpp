@@ -115,7 +115,10 @@ bool RunJournal::Finish() {
     const quint64 moves = writer_->Moves();
     if (!written && error_.isEmpty()) error_ = writer_->Error();
     writer_.reset();
-    if (!keep_ || moves == 0) {
+    // A journal that could not record every move still holds the moves it
+    // did record: it stays, whatever the backup box says, so they can be
+    // taken back.
+    if (moves == 0 || (!keep_ && error_.isEmpty())) {
         QFile::remove(path_);
         return false;
     }

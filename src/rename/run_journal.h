@@ -38,7 +38,8 @@ class RunJournal {
     void Record(const QString& oldPath, const QString& finalPath);
 
     // The run ended: the trailer is written, the journal is deleted unless
-    // kept, and old journals are pruned. Answers whether it stays.
+    // kept (or incomplete: then it stays), and old journals are pruned.
+    // Answers whether it stays.
     bool Finish();
 
   private:

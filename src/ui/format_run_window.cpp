@@ -88,8 +88,10 @@ FormatRunResult FormatRunWindow::CmdFormatNameClick() {
             WriteIni(QStringLiteral("default"), QStringLiteral("LastUsedPath"), path, IniFile());
     };
     services.enterFolder = [&ui](const QString& folder) { ui.Dir3->SetPath(folder); };
+    user_.RunStarts();
     services.onFile = [this, &shown, &journal](const FormatFileOutcome& file) {
-        if (file.ok) journal->Record(file.oldPath, file.finalPath);
+        if (file.ok && !RestoreNamesWindow::Record(*journal, file.oldPath, file.finalPath))
+            user_.StopRun();
         ++shown.file;
         progress_.Show(shown);
     };

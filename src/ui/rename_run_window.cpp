@@ -79,8 +79,10 @@ RunReport RenameRunWindow::CmdRenamerClick() {
         refused.end = RunEnd::Refused;
         return refused;
     }
-    run_.SetFileObserver([&journal](const FileOutcome& file) {
-        if (file.ok) journal->Record(file.oldPath, file.finalPath);
+    user_.RunStarts();
+    run_.SetFileObserver([this, &journal](const FileOutcome& file) {
+        if (file.ok && !RestoreNamesWindow::Record(*journal, file.oldPath, file.finalPath))
+            user_.StopRun();
     });
 
     mover_.ForgetNames();
@@ -91,7 +93,7 @@ RunReport RenameRunWindow::CmdRenamerClick() {
     run_.SetFileObserver({});
     restore.CloseRunJournal(std::move(journal));
     // A window closed during the run has nobody left to tell.
-    if (!user_.StopRequested()) {
+    if (!window_.StopRequested()) {
         const QString outputFolder = AskToOpenOutputFolder(report, user_, CatalogueMessage);
         if (!outputFolder.isEmpty()) OpenDocument(outputFolder, user_);
     }

@@ -77,8 +77,23 @@ std::unique_ptr<RunJournal> RestoreNamesWindow::OpenRunJournal(const QString& fo
     return nullptr;
 }
 
+bool RestoreNamesWindow::Record(RunJournal& journal, const QString& oldPath,
+                                const QString& finalPath) {
+    journal.Record(oldPath, finalPath);
+    return journal.Ok();
+}
+
 void RestoreNamesWindow::CloseRunJournal(std::unique_ptr<RunJournal> journal) {
-    if (journal) journal->Finish();
+    if (journal) {
+        const bool whole = journal->Ok();
+        journal->Finish();
+        if (!whole) {
+            window_.Tell(ProgramBaseName(),
+                         GetMessage(msg::kJournalStoppedRecording) + QStringLiteral("\n") +
+                             journal->Path() + QStringLiteral(": ") + journal->Error(),
+                         Icon::Stop);
+        }
+    }
     UpdateRestoreEntry();
 }
 

@@ -32,7 +32,11 @@ class RestoreNamesWindow final : public QObject {
     // written; the run must not start then.
     std::unique_ptr<RunJournal> OpenRunJournal(const QString& folder, const QString& operation,
                                                const QString& options);
-    // The run ended: its journal is closed, kept or deleted.
+    // One file the run moved; false once the journal cannot record any
+    // more, and the run must then stop.
+    static bool Record(RunJournal& journal, const QString& oldPath, const QString& finalPath);
+    // The run ended: its journal is closed, kept or deleted. A journal that
+    // stopped recording is kept, and the user is told so.
     void CloseRunJournal(std::unique_ptr<RunJournal> journal);
 
     // The restore entry: shows what it will restore, asks, restores, and

@@ -50,11 +50,17 @@ class ProgressFlushingUser final : public UserHost {
         return window_.Ask(title, text, buttons, icon);
     }
     void ProcessEvents() override { window_.ProcessEvents(); }
-    bool StopRequested() const override { return window_.StopRequested(); }
+    bool StopRequested() const override { return runStopped_ || window_.StopRequested(); }
+
+    // Ends the run after the file in hand, as closing the window does, for a
+    // reason of the run's own (its restore journal can no longer record).
+    void StopRun() { runStopped_ = true; }
+    void RunStarts() { runStopped_ = false; }
 
   private:
     UserHost& window_;
     RunProgressLine& progress_;
+    bool runStopped_ = false;
 };
 
 // "done / total" with grouped digits ("1,234 / 100,000"); just the number

@@ -1,11 +1,14 @@
+#include <algorithm>
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "core/files_below.h"
+#include "core/scoped_mount.h"
 #include "lang/message_catalogue.h"
 #include "lang/message_numbers.h"
 #include "rename/journal_writer.h"
@@ -70,6 +73,36 @@ TEST_F(RestoreWindowTest, UntickedBoxLeavesNoJournalBehind) {
     EXPECT_EQ(FilesBelow(WorkFolder()), QStringList({"n1.txt"}));
     EXPECT_TRUE(FilesBelow(JournalFolder()).isEmpty());
     EXPECT_FALSE(Ui().mnuRestore->isEnabled());
+}
+
+// The journal's folder fills up half way: the run stops after the file in
+// hand instead of renaming on without a record, the user is told, and what
+// was recorded stays restorable, whatever the backup box says.
+TEST_F(RestoreWindowTest, AJournalThatCannotGrowStopsTheRunAndIsKept) {
+    ASSERT_TRUE(QDir().mkpath(JournalFolder()));
+    // Room for the journal's first megabyte, not for its second.
+    ScopedMount small(QStringLiteral("tmpfs"), JournalFolder(), "tmpfs", 0, "size=1200k");
+    if (!small.Error().isEmpty()) GTEST_SKIP() << small.Error().toStdString();
+    const int count = 5000;
+    const QString longName(200, QLatin1Char('x'));
+    for (int i = 0; i < count; ++i)
+        MakeFile(longName + QStringLiteral("%1.txt").arg(i, 4, 10, QLatin1Char('0')));
+    WriteSetting(kBackupSettingKey, QStringLiteral("0"));
+    Form();
+    ChooseNumbering();
+    Boxes().Script(Answer::Yes);
+    Ui().CmdRenamer->click();
+
+    const QStringList after = FilesBelow(WorkFolder());
+    ASSERT_EQ(after.size(), count);
+    const auto renamed = std::count_if(after.begin(), after.end(),
+                                       [](const QString& name) { return name.startsWith('n'); });
+    EXPECT_GT(renamed, 0);
+    EXPECT_LT(renamed, count);
+    EXPECT_TRUE(LastBox().text.startsWith(GetMessage(msg::kJournalStoppedRecording)))
+        << LastBox().text.toStdString();
+    EXPECT_FALSE(FilesBelow(JournalFolder()).isEmpty());
+    EXPECT_TRUE(Ui().mnuRestore->isEnabled());
 }
 
 TEST_F(RestoreWindowTest, TheBoxComesBackTickedFromTheSettings) {
