@@ -46,7 +46,7 @@ class RestoreDisk {
         if (const auto known = overlay_.constFind(path); known != overlay_.constEnd())
             return *known;
         struct stat info {};
-        if (calls_.LStat(FileRef::AtPath(path), &info) != 0) return std::nullopt;
+        if (calls_.LStat(RefOf(path), &info) != 0) return std::nullopt;
         return FileId{static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino),
                       static_cast<quint64>(info.st_size)};
     }
@@ -54,7 +54,7 @@ class RestoreDisk {
     bool Readable(const QByteArray& path) {
         if (overlay_.contains(path)) return overlay_.value(path).has_value();
         int fd = -1;
-        if (calls_.OpenForReading(FileRef::AtPath(path), &fd) != 0) return false;
+        if (calls_.OpenForReading(RefOf(path), &fd) != 0) return false;
         calls_.Close(fd);
         return true;
     }
@@ -70,6 +70,14 @@ class RestoreDisk {
             overlay_.insert(to, id);
             return 0;
         }
+        const QByteArray folder = FolderOf(from);
+        if (folder == FolderOf(to) && RefOf(from).folder != AT_FDCWD && folder != boundPath_) {
+            // The mover renames relative to the open folder too.
+            if (!bound_.isEmpty()) mover_.UnbindFolder(bound_);
+            bound_ = QFile::decodeName(folder);
+            boundPath_ = folder;
+            mover_.BindFolder(bound_, folder_);
+        }
         return mover_.MoveExactly(QFile::decodeName(from), QFile::decodeName(to));
     }
 
@@ -78,10 +86,28 @@ class RestoreDisk {
             overlay_.insert(path, std::nullopt);
             return 0;
         }
-        return calls_.Unlink(FileRef::AtPath(path));
+        return calls_.Unlink(RefOf(path));
     }
 
   private:
+    // A journal's moves come folder after folder: each file is named
+    // relative to its open folder, which spares the kernel the walk along
+    // the whole path for every look and every rename.
+    FileRef RefOf(const QByteArray& path) {
+        const QByteArray folder = FolderOf(path);
+        if (folder.isEmpty()) return FileRef::AtPath(path);
+        if (folder != folderPath_ || folderPath_.isNull()) {
+            folder_ = FolderHandle::Open(QFile::decodeName(folder));
+            folderPath_ = folder;
+        }
+        if (!folder_.IsOpen()) return FileRef::AtPath(path);
+        return {folder_.Fd(), NameOf(path), path};
+    }
+
+    FolderHandle folder_;
+    QByteArray folderPath_;
+    QString bound_;
+    QByteArray boundPath_;
     FileSystemCalls& calls_;
     DiskFileMover mover_;
     bool apply_;
