@@ -32,6 +32,10 @@ FolderOutcome RenameFiles(const QStringList& names, const QString& folder,
     FolderOutcome result;
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QString& name = names[i];
+        // A later name's characters are asked for while this file's rename
+        // is in the kernel: a listing's names lie scattered in memory, and
+        // each would otherwise be a cache miss when its turn comes.
+        if (i + 8 < names.size()) __builtin_prefetch(names[i + 8].constData());
         const QString newName = ComposeNewName(name, options, counter.Next());
         FileOutcome file;
         if (inodes) file.listedInode = (*inodes)[static_cast<std::size_t>(i)];
