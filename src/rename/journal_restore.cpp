@@ -27,8 +27,8 @@ struct FileId {
     }
 };
 
-QByteArray FolderOf(const QByteArray& path) {
-    return path.left(std::max<qsizetype>(path.lastIndexOf('/'), 0));
+QByteArrayView FolderOf(const QByteArray& path) {
+    return QByteArrayView(path.constData(), std::max<qsizetype>(path.lastIndexOf('/'), 0));
 }
 
 QByteArray NameOf(const QByteArray& path) {
@@ -70,12 +70,12 @@ class RestoreDisk {
             overlay_.insert(to, id);
             return 0;
         }
-        const QByteArray folder = FolderOf(from);
+        const QByteArrayView folder = FolderOf(from);
         if (folder == FolderOf(to) && RefOf(from).folder != AT_FDCWD && folder != boundPath_) {
             // The mover renames relative to the open folder too.
             if (!bound_.isEmpty()) mover_.UnbindFolder(bound_);
-            bound_ = QFile::decodeName(folder);
-            boundPath_ = folder;
+            boundPath_ = folder.toByteArray();
+            bound_ = QFile::decodeName(boundPath_);
             mover_.BindFolder(bound_, folder_);
         }
         return mover_.MoveExactly(QFile::decodeName(from), QFile::decodeName(to));
@@ -94,11 +94,11 @@ class RestoreDisk {
     // relative to its open folder, which spares the kernel the walk along
     // the whole path for every look and every rename.
     FileRef RefOf(const QByteArray& path) {
-        const QByteArray folder = FolderOf(path);
+        const QByteArrayView folder = FolderOf(path);
         if (folder.isEmpty()) return FileRef::AtPath(path);
         if (folder != folderPath_ || folderPath_.isNull()) {
-            folder_ = FolderHandle::Open(QFile::decodeName(folder));
-            folderPath_ = folder;
+            folderPath_ = folder.toByteArray();
+            folder_ = FolderHandle::Open(QFile::decodeName(folderPath_));
         }
         if (!folder_.IsOpen()) return FileRef::AtPath(path);
         return {folder_.Fd(), NameOf(path), path};
