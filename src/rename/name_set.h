@@ -13,8 +13,14 @@ namespace quillon {
 // blocks, one byte per character when every character of the name fits in
 // one (Latin-1), two otherwise, and an open-addressing table of their offsets
 // finds them. No name has an allocation of its own, so a folder of a million
-// files costs a few dozen bytes per name. The space of removed names is
-// taken back once it outgrows half of the live names'.
+// files costs a few dozen bytes per name.
+//
+// The table is made of buckets of one cache line each (the hash tags and
+// offsets of twelve names side by side), so a look-up reads one line of the
+// table and, when a tag matches, the name. A removed name's space is used
+// again by the next name of the same stored size (a run replaces names with
+// names of much the same length); what is left over is taken back, in
+// place, once it outgrows a quarter of the live names'.
 class NameSet {
   public:
     NameSet() = default;
@@ -26,6 +32,9 @@ class NameSet {
     bool Insert(QStringView name);
     // False when the name was not there.
     bool Remove(QStringView name);
+    // Room for `count` names in all, so filling the set with a listing of a
+    // known size does not grow the table step by step.
+    void Reserve(qsizetype count);
 
     qsizetype Size() const { return live_; }
     // Every live name, or at most `most` of them when it is not negative.
@@ -33,21 +42,43 @@ class NameSet {
 
   private:
     struct Key;
+    static constexpr int kSlotsPerBucket = 12;
+    // Offsets: 0 free, 1 removed, else the entry's offset + 2. A tag is the
+    // top byte of its name's hash.
+    struct alignas(64) Bucket {
+        std::uint8_t tags[kSlotsPerBucket] = {};
+        std::uint32_t offsets[kSlotsPerBucket] = {};
+    };
+    struct Place {
+        std::size_t bucket;
+        int slot;
+    };
     static void WriteEntry(char* at, const Key& key, bool longLength);
+    char* EntryAt(std::uint32_t offset) const;
     std::uint32_t Store(const Key& key);
     bool Equals(std::uint32_t offset, const Key& key) const;
-    // The slot holding the key, or the slot where it would go.
-    std::size_t Find(const Key& key, bool* found) const;
-    void Rebuild(std::size_t slotCount);
+    // The place holding the key, or the place where it would go.
+    Place Find(const Key& key, bool* found) const;
+    std::size_t BucketOf(std::size_t hash) const;
+    void PutInTable(std::size_t hash, std::uint32_t offset);
+    // A fresh table of `bucketCount` buckets for the live names, the space of
+    // removed names taken back first when `compact` is set.
+    void Rebuild(std::size_t bucketCount, bool compact);
+    void CompactInPlace();
+    void CopyToFreshBlocks();
 
     // Entries: a 2-byte header (bit 15 set for two bytes per character, bit
     // 14 once removed, the rest the length, 0x3fff meaning a 4-byte length
     // follows), then the characters. Offsets count from the first block.
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::vector<std::uint32_t> blockUsed_;
-    std::uint32_t used_ = 0;            // bytes used in the last block
-    std::vector<std::uint32_t> slots_;  // 0 free, 1 removed, else offset + 2
-    std::vector<std::uint8_t> tags_;    // beside each slot: the top of its name's hash
+    std::uint32_t used_ = 0;  // bytes used in the last block
+    bool spanning_ = false;   // a name larger than a block is stored
+    std::vector<Bucket> buckets_;
+    // For each entry size below kReuseLimit: the offset + 1 of the latest
+    // removed entry of that size, 0 for none; each removed entry holds the
+    // next one's.
+    std::vector<std::uint32_t> reusable_;
     qsizetype live_ = 0;
     qsizetype removedSlots_ = 0;
     std::uint64_t liveBytes_ = 0;

@@ -72,5 +72,68 @@ TEST(NameSet, FollowsManyInsertsAndRemovesLikeASet) {
     EXPECT_EQ(QSet<QString>(held.begin(), held.end()), model);
 }
 
+TEST(NameSet, KeepsEveryNameThroughReuseAndCompaction) {
+    // Renames that give a removed name's space to a new name of the same
+    // size, that leave it behind (longer or shorter names) until the set
+    // slides its names together, and the same beside a name too large for a
+    // block, which the sliding leaves to a copy. A set filled after Reserve
+    // must behave as one that grew.
+    struct Row {
+        const char* label;
+        bool reserve;
+        bool hugeName;
+        QString (*renamed)(int round, int i);
+    };
+    const Row rows[] = {
+        {"same size", false, false,
+         [](int round, int i) {
+             return QStringLiteral("f%1_%2.txt").arg(round).arg(i, 5, 10, QChar('0'));
+         }},
+        {"longer each round", false, false,
+         [](int round, int i) { return QString(round + 1, QChar('x')) + QString::number(i); }},
+        {"shorter each round, reserved", true, false,
+         [](int round, int i) { return QString(8 - round, QChar('y')) + QString::number(i); }},
+        {"wide and narrow in turn", false, false,
+         [](int round, int i) {
+             return (round % 2 ? QStringLiteral("\u4e2d%1") : QStringLiteral("n%1x")).arg(i);
+         }},
+        {"beside a name larger than a block", true, true,
+         [](int round, int i) { return QString(round + 1, QChar('z')) + QString::number(i); }},
+    };
+    const QString huge(70000, QChar('h'));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        NameSet set;
+        QSet<QString> model;
+        constexpr int kNames = 12000;
+        if (row.reserve) set.Reserve(kNames);
+        if (row.hugeName) {
+            ASSERT_TRUE(set.Insert(huge));
+            model.insert(huge);
+        }
+        for (int i = 0; i < kNames; ++i) {
+            ASSERT_TRUE(set.Insert(row.renamed(0, i)));
+            model.insert(row.renamed(0, i));
+        }
+        for (int round = 1; round < 6; ++round) {
+            for (int i = 0; i < kNames; ++i) {
+                const QString old = row.renamed(round - 1, i);
+                ASSERT_TRUE(set.Remove(old)) << old;
+                model.remove(old);
+                ASSERT_TRUE(set.Insert(row.renamed(round, i)));
+                model.insert(row.renamed(round, i));
+            }
+            for (int i = 0; i < kNames; i += 331) {
+                EXPECT_TRUE(set.Contains(row.renamed(round, i)));
+                EXPECT_FALSE(set.Contains(row.renamed(round - 1, i)));
+            }
+        }
+        EXPECT_TRUE(set.Contains(huge) == row.hugeName);
+        EXPECT_EQ(set.Size(), model.size());
+        const QStringList held = set.Names();
+        EXPECT_EQ(QSet<QString>(held.begin(), held.end()), model);
+    }
+}
+
 }  // namespace
 }  // namespace quillon
