@@ -155,7 +155,7 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
     const QString root = AddBackslash(start);
     RenameContext context{*mover, host};
     context.onFile = [&](const FileOutcome& file) {
-        if (journal && file.ok) journal->Record(file.oldPath, file.finalPath);
+        if (journal && file.ok) journal->Record(file.oldPath, file.finalPath, file.listedInode);
         output.out(Line(root, file));
     };
     context.keepFiles = false;
@@ -181,7 +181,7 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
                 return files.error.isEmpty();
             });
         } else {
-            files = ListMatchingFiles(handle, pattern);
+            files = ListMatchingFiles(handle, pattern, nullptr, journal != nullptr);
         }
         if (!files.error.isEmpty()) {
             output.err(QStringLiteral("cannot read folder %1: %2").arg(folder, files.error));
@@ -205,7 +205,8 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
         const FolderBinding binding(*mover, AddBackslash(folder), handle);
         const FolderOutcome outcome =
             RenameFiles(files.names, AddBackslash(folder), options.rename,
-                        IncrementValue(options.rename.incrementText), target, context);
+                        IncrementValue(options.rename.incrementText), target, context,
+                        journal ? &files.inodes : nullptr);
         anyFailed = anyFailed || outcome.failures > 0;
         if (host.StopRequested()) break;
     }

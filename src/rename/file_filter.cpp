@@ -183,7 +183,9 @@ SortEntry SortEntryOf(const QString& name, std::uint32_t index) {
 
 }  // namespace
 
-void SortByName(QStringList& names) {
+void SortByName(QStringList& names, std::vector<quint64>* alongside) {
+    if (alongside && alongside->size() != static_cast<std::size_t>(names.size()))
+        alongside = nullptr;
     std::vector<SortEntry> entries;
     entries.reserve(names.size());
     for (qsizetype i = 0; i < names.size(); ++i)
@@ -199,15 +201,18 @@ void SortByName(QStringList& names) {
     for (std::size_t start = 0; start < entries.size(); ++start) {
         if (placed[start]) continue;
         QString carried = std::move(names[static_cast<qsizetype>(start)]);
+        const quint64 carriedBeside = alongside ? (*alongside)[start] : 0;
         std::size_t at = start;
         for (;;) {
             placed[at] = true;
             const std::size_t from = entries[at].index;
             if (from == start) break;
             names[static_cast<qsizetype>(at)] = std::move(names[static_cast<qsizetype>(from)]);
+            if (alongside) (*alongside)[at] = (*alongside)[from];
             at = from;
         }
         names[static_cast<qsizetype>(at)] = std::move(carried);
+        if (alongside) (*alongside)[at] = carriedBeside;
     }
 }
 
@@ -224,12 +229,14 @@ void AddWhenListed(int folderFd, const struct dirent* entry, const FilePattern& 
             listing.skipped.append(QByteArray(entry->d_name));
     } else if (pattern.Matches(*name)) {
         listing.names.append(std::move(*name));
+        if (listing.keepInodes) listing.inodes.push_back(entry->d_ino);
     }
 }
 
 FolderListing ListMatchingFiles(const FolderHandle& folder, const FilePattern& pattern,
-                                const NameSink* everyName) {
+                                const NameSink* everyName, bool keepInodes) {
     FolderListing listing;
+    listing.keepInodes = keepInodes;
     FolderReader reader(folder);
     while (const struct dirent* entry = reader.Next())
         AddWhenListed(folder.Fd(), entry, pattern, listing, everyName);
@@ -237,9 +244,10 @@ FolderListing ListMatchingFiles(const FolderHandle& folder, const FilePattern& p
         listing.error = QString::fromLocal8Bit(std::strerror(reader.Error()));
         listing.names.clear();
         listing.skipped.clear();
+        listing.inodes.clear();
         return listing;
     }
-    SortByName(listing.names);
+    SortByName(listing.names, listing.keepInodes ? &listing.inodes : nullptr);
     return listing;
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArrayList>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "rename/folder_handle.h"
 
@@ -31,7 +32,8 @@ class FilePattern {
 // by the exact name between names that differ only in case, so the order
 // never depends on the listing's order.
 bool NameOrderLess(const QString& a, const QString& b);
-void SortByName(QStringList& names);
+// `alongside`, when given and as long as `names`, is put in the same order.
+void SortByName(QStringList& names, std::vector<quint64>* alongside = nullptr);
 
 // What a folder's listing gave.
 struct FolderListing {
@@ -42,6 +44,11 @@ struct FolderListing {
     // bytes are read as U+FFFD.
     QByteArrayList skipped;
     QString error;  // why the folder could not be read; empty when it could
+    // When the caller sets keepInodes before the listing is made: for each
+    // of `names`, the inode number the folder's reading gave for it (d_ino),
+    // so a run's journal need not ask the file system for it again.
+    bool keepInodes = false;
+    std::vector<quint64> inodes;
 };
 
 // The names of the files of one opened folder that match a pattern, sorted by
@@ -52,7 +59,7 @@ struct FolderListing {
 // valid UTF-8, files or not, matching or not: a caller that needs them all
 // reads the folder once.
 FolderListing ListMatchingFiles(const FolderHandle& folder, const FilePattern& pattern,
-                                const NameSink* everyName = nullptr);
+                                const NameSink* everyName = nullptr, bool keepInodes = false);
 
 // One entry of a folder being listed: added to `listing` (its names or its
 // skipped names) when it is a file that matches. For listings made while

@@ -63,6 +63,7 @@ bool DirectoryFolderList::Refresh() {
     const bool showHidden = includeHidden_ || IsInHiddenFolder(path_);
     QStringList names;
     FolderListing files;
+    files.keepInodes = true;
     FolderReader reader(folder);
     while (const struct dirent* entry = reader.Next()) {
         if (filePattern_) AddWhenListed(folder.Fd(), entry, *filePattern_, files);
@@ -82,7 +83,7 @@ bool DirectoryFolderList::Refresh() {
     SortByName(names);
     for (const QString& name : names) subfolders_.append(JoinPath(path_, name));
     if (filePattern_) {
-        SortByName(files.names);
+        SortByName(files.names, &files.inodes);
         files_ = std::move(files);
     }
     folder_ = std::move(folder);

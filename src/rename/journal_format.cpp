@@ -1,22 +1,14 @@
 #include "rename/journal_format.h"
 
-#include <array>
+#include <zlib.h>
+
+#include <algorithm>
 #include <cstring>
 
 namespace quillon::journal {
 namespace {
 
 constexpr quint32 kMaxPayload = 64 * 1024 * 1024;
-
-std::array<quint32, 256> MakeCrcTable() {
-    std::array<quint32, 256> table{};
-    for (quint32 i = 0; i < 256; ++i) {
-        quint32 c = i;
-        for (int bit = 0; bit < 8; ++bit) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
-    }
-    return table;
-}
 
 void PutU8(QByteArray* out, quint8 value) {
     out->append(static_cast<char>(value));
@@ -103,11 +95,14 @@ bool KnownType(quint8 type) {
 }  // namespace
 
 quint32 Crc32(const char* data, qsizetype size, quint32 crc) {
-    static const std::array<quint32, 256> table = MakeCrcTable();
-    crc = ~crc;
-    for (qsizetype i = 0; i < size; ++i)
-        crc = table[(crc ^ static_cast<unsigned char>(data[i])) & 0xFF] ^ (crc >> 8);
-    return ~crc;
+    // zlib's CRC-32 (the polynomial of gzip and PNG), many bytes per step.
+    while (size > 0) {
+        const auto chunk = static_cast<uInt>(std::min<qsizetype>(size, 1 << 30));
+        crc = static_cast<quint32>(::crc32(crc, reinterpret_cast<const Bytef*>(data), chunk));
+        data += chunk;
+        size -= chunk;
+    }
+    return crc;
 }
 
 QByteArray EncodeHeader(const Header& header) {

@@ -24,14 +24,17 @@ QString BuildFailureQuestion(const FileOutcome& outcome, const FailureQuestionTe
 
 FolderOutcome RenameFiles(const QStringList& names, const QString& folder,
                           const RenameOptions& options, qint32 increment, const QString& target,
-                          RenameContext& context) {
+                          RenameContext& context, const std::vector<quint64>* inodes) {
+    if (inodes && inodes->size() != static_cast<std::size_t>(names.size())) inodes = nullptr;
     const QString source = AddBackslash(folder);
     const QString destination = target.isEmpty() ? source : AddBackslash(target);
     FolderCounter counter(options, increment, names.size());
     FolderOutcome result;
-    for (const QString& name : names) {
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString& name = names[i];
         const QString newName = ComposeNewName(name, options, counter.Next());
         FileOutcome file;
+        if (inodes) file.listedInode = (*inodes)[static_cast<std::size_t>(i)];
         file.oldPath = source % name;
         file.newName = newName;
         file.wantedPath = destination % newName;

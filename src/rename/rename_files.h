@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "platform/user_host.h"
 #include "rename/file_mover.h"
@@ -22,6 +23,9 @@ struct FileOutcome {
     // On failure: the name that was refused, the composed one or the
     // numbered variant the clash led to.
     QString failedPath;
+    // The file's inode number as the folder's listing gave it, 0 when the
+    // caller did not keep them.
+    quint64 listedInode = 0;
 };
 
 struct FolderOutcome {
@@ -58,9 +62,10 @@ QString BuildFailureQuestion(const FileOutcome& outcome, const FailureQuestionTe
 // file list's snapshot (names without folder); the counter, its width and the
 // last result belong to this call only. `target` receives the files (empty:
 // the folder itself). A failed file asks the failure question; No leaves the
-// rest of this folder as it is. Events run once per file.
+// rest of this folder as it is. Events run once per file. `inodes`, when
+// given and as long as `names`, are the listing's inode numbers of the names.
 FolderOutcome RenameFiles(const QStringList& names, const QString& folder,
                           const RenameOptions& options, qint32 increment, const QString& target,
-                          RenameContext& context);
+                          RenameContext& context, const std::vector<quint64>* inodes = nullptr);
 
 }  // namespace quillon

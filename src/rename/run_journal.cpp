@@ -10,7 +10,43 @@
 
 #include "rename/journal_writer.h"
 
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
+
 namespace quillon {
+namespace {
+
+// Whether a folder's listing gives each file's own inode number (d_ino equal
+// to st_ino). Local disk file systems do; overlay, FUSE and network file
+// systems may give other numbers, and there every moved file is looked up.
+bool ListingInodesHold(const char* folder) {
+#ifdef __linux__
+    struct statfs facts {};
+    if (::statfs(folder, &facts) != 0) return false;
+    switch (static_cast<unsigned long>(facts.f_type)) {
+        case 0xEF53UL:      // ext2, ext3, ext4
+        case 0x58465342UL:  // XFS
+        case 0x9123683EUL:  // Btrfs
+        case 0x01021994UL:  // tmpfs
+        case 0xF2F52010UL:  // F2FS
+            return true;
+        default:
+            return false;
+    }
+#else
+    Q_UNUSED(folder);
+    return false;
+#endif
+}
+
+// The part of a path before its last separator.
+QByteArrayView FolderOfPath(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArrayView("/") : QByteArrayView(path.constData(), slash);
+}
+
+}  // namespace
 
 QString RenameOptionsText(const RenameOptions& options, const QString& pattern) {
     static const char* what[] = {"prefix", "suffix", "whole"};
@@ -72,23 +108,33 @@ quint64 RunJournal::Moves() const {
     return writer_ ? writer_->Moves() : 0;
 }
 
-dev_t RunJournal::FolderDevice(const QByteArray& path) {
-    const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray folder = slash <= 0 ? QByteArray("/") : path.left(slash);
-    if (folder != lastFolder_) {
+const RunJournal::FolderFacts& RunJournal::FolderOf(const QByteArray& path) {
+    const QByteArrayView folder = FolderOfPath(path);
+    if (folder != lastFolder_ || lastFolder_.isNull()) {
+        lastFolder_ = folder.toByteArray();
         struct stat info {};
-        lastFolderDevice_ = ::lstat(folder.constData(), &info) == 0 ? info.st_dev : 0;
-        lastFolder_ = folder;
+        lastFolderFacts_.device = ::lstat(lastFolder_.constData(), &info) == 0 ? info.st_dev : 0;
+        lastFolderFacts_.listingInodesHold =
+            lastFolderFacts_.device != 0 && ListingInodesHold(lastFolder_.constData());
     }
-    return lastFolderDevice_;
+    return lastFolderFacts_;
 }
 
-void RunJournal::Record(const QString& oldPath, const QString& finalPath) {
+void RunJournal::Record(const QString& oldPath, const QString& finalPath, quint64 listedInode) {
     if (!writer_ || finalPath.isEmpty() || oldPath == finalPath) return;
     move_.oldPath = QFile::encodeName(oldPath);
     move_.newPath = QFile::encodeName(finalPath);
     move_.copy = false;
     move_.sourceSize = 0;
+    if (listedInode != 0 && FolderOfPath(move_.oldPath) == FolderOfPath(move_.newPath)) {
+        const FolderFacts& folder = FolderOf(move_.oldPath);
+        if (folder.listingInodesHold) {
+            move_.device = folder.device;
+            move_.inode = listedInode;
+            if (!writer_->Append(move_)) error_ = writer_->Error();
+            return;
+        }
+    }
     struct stat info {};
     if (LookAt(move_.newPath, &info) == 0) {
         move_.device = info.st_dev;
@@ -96,7 +142,7 @@ void RunJournal::Record(const QString& oldPath, const QString& finalPath) {
         // Only a move to another file system can leave its original behind
         // (a read-only medium): the renamed file is then a copy.
         struct stat source {};
-        if (info.st_dev != FolderDevice(move_.oldPath) &&
+        if (info.st_dev != FolderOf(move_.oldPath).device &&
             ::lstat(move_.oldPath.constData(), &source) == 0) {
             move_.copy = true;
             move_.sourceSize = static_cast<quint64>(source.st_size);

@@ -35,7 +35,12 @@ class RunJournal {
     quint64 Moves() const;
 
     // One file done: recorded when it moved (full old and new paths).
-    void Record(const QString& oldPath, const QString& finalPath);
+    // `listedInode`, when not 0, is the file's inode number as its folder's
+    // listing gave it: a rename within one folder keeps the file's inode, so
+    // where the file system's listings give the same numbers as its files,
+    // the journal takes it and the folder's device rather than asking the
+    // file system about every moved file.
+    void Record(const QString& oldPath, const QString& finalPath, quint64 listedInode = 0);
 
     // The run ended: the trailer is written, the journal is deleted unless
     // kept (or incomplete: then it stays), and old journals are pruned.
@@ -43,7 +48,13 @@ class RunJournal {
     bool Finish();
 
   private:
-    dev_t FolderDevice(const QByteArray& path);
+    // The folder of `path` (cached from the last call): its device, and
+    // whether its listing's inode numbers are its files' own.
+    struct FolderFacts {
+        dev_t device = 0;
+        bool listingInodesHold = false;
+    };
+    const FolderFacts& FolderOf(const QByteArray& path);
     // The file just moved to `path`, looked up from its open folder: a run
     // moves file after file into one folder, and a lookup of one name there
     // costs a fraction of a walk along the whole path.
@@ -56,7 +67,7 @@ class RunJournal {
     std::unique_ptr<JournalWriter> writer_;
     journal::Move move_;
     QByteArray lastFolder_;
-    dev_t lastFolderDevice_ = 0;
+    FolderFacts lastFolderFacts_;
     QByteArray targetFolder_;
     int targetFolderFd_ = -1;
 };

@@ -10,8 +10,10 @@
 #include "files_below.h"
 #include "format/format_run.h"
 #include "platform/codepage.h"
+#include "rename/file_filter.h"
 #include "rename/file_mover.h"
 #include "rename/folder_simulation.h"
+#include "rename/journal_reader.h"
 #include "rename/journal_writer.h"
 #include "rename/rename_files.h"
 #include "rename/run_journal.h"
@@ -38,9 +40,10 @@ class JournalRestore : public ::testing::Test {
         FixedAnswerHost host;
         RenameContext context{*mover_, host};
         context.onFile = [&](const FileOutcome& file) {
-            if (file.ok) journal.Record(file.oldPath, file.finalPath);
+            if (file.ok) journal.Record(file.oldPath, file.finalPath, file.listedInode);
         };
-        RenameFiles(names, folder.isEmpty() ? files_.Path() : folder, options, 1, target, context);
+        RenameFiles(names, folder.isEmpty() ? files_.Path() : folder, options, 1, target, context,
+                    listedInodes_.empty() ? nullptr : &listedInodes_);
         EXPECT_TRUE(journal.Finish());
         return journal.Path();
     }
@@ -63,6 +66,9 @@ class JournalRestore : public ::testing::Test {
         return contents;
     }
 
+    // The listing's inode numbers of the names a run is given, as the
+    // command line passes them to its journal; empty: looked up per file.
+    std::vector<quint64> listedInodes_;
     TempTree files_;
     TempTree journals_;
     std::unique_ptr<FileMover> mover_ = std::make_unique<IndexedDiskFileMover>();
@@ -123,6 +129,61 @@ TEST_F(JournalRestore, AChainOfNamesGoesBackNewestFirstAndThePreviewSaysSo) {
 
     EXPECT_EQ(Restore(journals_.Path("chain.qjournal")).restored, 2);
     EXPECT_EQ(Contents(), QStringList({"a.txt=a", "b.txt=b"}));
+}
+
+FolderListing Listed(const QString& folder) {
+    return ListMatchingFiles(FolderHandle::Open(folder), FilePattern(), nullptr, true);
+}
+
+ino_t InodeOf(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// The command line takes each file's identity from the folder's listing
+// rather than asking for it after the move: the journal must hold what a
+// lookup of the moved file gives, and a restore must take every file back.
+TEST_F(JournalRestore, InodesFromTheListingIdentifyTheMovedFiles) {
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) files_.Write(name, name);
+    const FolderListing listing = Listed(files_.Path());
+    ASSERT_EQ(listing.inodes.size(), 3u);
+    listedInodes_ = listing.inodes;
+    const QString journal = RenameRecorded(listing.names, PrefixReplace("x", false));
+
+    const std::optional<JournalContents> contents = ReadJournal(journal);
+    ASSERT_TRUE(contents);
+    ASSERT_EQ(contents->moves.size(), 3);
+    for (const journal::Move& move : contents->moves) {
+        struct stat info {};
+        ASSERT_EQ(::lstat(move.newPath.constData(), &info), 0) << move.newPath.constData();
+        EXPECT_EQ(move.inode, info.st_ino) << move.newPath.constData();
+        EXPECT_EQ(move.device, info.st_dev) << move.newPath.constData();
+    }
+    EXPECT_EQ(Restore(journal).restored, 3);
+    EXPECT_EQ(Contents(), QStringList({"a.jpg=a.jpg", "b.jpg=b.jpg", "c.jpg=c.jpg"}));
+}
+
+// Another program replaced a file between the listing and the run: the run
+// renamed the new file, but the journal names the listed one. The restore
+// must then leave that file where it is rather than take the wrong one back.
+TEST_F(JournalRestore, AFileReplacedAfterTheListingIsLeftWhereTheRunPutIt) {
+    files_.Write("a.jpg", "a");
+    files_.Write("b.jpg", "b");
+    const FolderListing listing = Listed(files_.Path());
+    listedInodes_ = listing.inodes;
+    files_.Write("b.jpg.new", "new b");
+    ASSERT_EQ(::rename(QFile::encodeName(files_.Path("b.jpg.new")).constData(),
+                       QFile::encodeName(files_.Path("b.jpg")).constData()),
+              0);
+    ASSERT_NE(InodeOf(files_.Path("b.jpg")), listing.inodes[1]);
+    const QString journal = RenameRecorded(listing.names, PrefixReplace("x", false));
+    ASSERT_EQ(FilesBelow(files_.Path()), QStringList({"x1.jpg", "x2.jpg"}));
+
+    QList<RestoreItem> items;
+    const RestoreReport report = Restore(journal, &items);
+    EXPECT_EQ(report.restored, 1);
+    EXPECT_EQ(report.leftAlone, 1);
+    EXPECT_EQ(Contents(), QStringList({"a.jpg=a", "x2.jpg=new b"}));
 }
 
 // What happened to the renamed file b.jpg -> x.jpg after the run.

@@ -42,6 +42,18 @@ void Store(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// Journals written before stay readable only while the checksum stays the
+// standard CRC-32: its check value, and the same sum in pieces as at once.
+TEST(Journal, ChecksumIsTheStandardCrc32) {
+    EXPECT_EQ(journal::Crc32("123456789", 9), 0xCBF43926u);
+    EXPECT_EQ(journal::Crc32("", 0), 0u);
+    const QByteArray text = QByteArray("/photos/old1.jpg/photos/new1.jpg").repeated(9);
+    const quint32 whole = journal::Crc32(text.constData(), text.size());
+    EXPECT_EQ(journal::Crc32(text.constData() + 100, text.size() - 100,
+                             journal::Crc32(text.constData(), 100)),
+              whole);
+}
+
 TEST(Journal, ARecordCutAtAnyByteOrSpoiledIsLeftOutAndNothingBeforeIt) {
     TempTree tree;
     const QByteArray whole = WriteUnfinished(tree.Path("whole"), 3);

@@ -42,5 +42,30 @@ TEST(SortByName, GivesTheOrderOfNameOrderLess) {
     EXPECT_EQ(names, expected);
 }
 
+// A listing sorts its inode numbers with its names: each must stay beside
+// its own name through every move of the sort.
+TEST(SortByName, CarriesAParallelArrayWithTheNames) {
+    QStringList names;
+    std::vector<quint64> beside;
+    for (int i = 0; i < 500; ++i) {
+        names << QStringLiteral("N%1.txt").arg((i * 7919) % 1000);
+        beside.push_back(static_cast<quint64>((i * 7919) % 1000));
+    }
+    names << "b"
+          << "B"
+          << "a";
+    beside.insert(beside.end(), {2000, 2001, 2002});
+    const QStringList unsorted = names;
+    SortByName(names, &beside);
+    ASSERT_EQ(beside.size(), static_cast<std::size_t>(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const qsizetype was = unsorted.indexOf(names[i]);
+        const quint64 expected = was < 500
+                                     ? static_cast<quint64>(names[i].mid(1).chopped(4).toInt())
+                                     : 2000 + static_cast<quint64>(was - 500);
+        EXPECT_EQ(beside[static_cast<std::size_t>(i)], expected) << names[i].toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace quillon
