@@ -175,6 +175,20 @@ bool NameIndex::ReadInto(const QString& folder,
     return held.listed;
 }
 
+void NameIndex::Hold(const QString& folder, qsizetype count,
+                     const std::function<void(const NameSink& add)>& names) {
+    const QStringView key = FolderKey(folder);
+    if (Held(key)) return;
+    const QString folderKey = key.toString();
+    Folder& held = *storage_.emplace_back(std::make_unique<Folder>());
+    held.listed = true;
+    held.names.Reserve(count);
+    names([&held](QStringView name) { held.names.Insert(name); });
+    folders_.insert(folderKey, &held);
+    lastKey_ = folderKey;
+    last_ = &held;
+}
+
 bool NameIndex::Taken(const QString& path) {
     const SplitPath split = Split(path);
     const Folder& folder = FolderOf(split.folder);
