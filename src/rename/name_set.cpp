@@ -14,11 +14,6 @@ constexpr std::uint32_t kRemoved = 1;
 constexpr std::uint16_t kWide = 0x8000;
 constexpr std::uint16_t kDead = 0x4000;
 constexpr std::uint16_t kLongLength = 0x3fff;
-// Removed entries of a size below this are kept for reuse; every name a
-// file system takes (255 bytes at most) is far below it.
-constexpr std::size_t kReuseLimit = 1024;
-// A removed entry holds the next reusable one's offset after its header.
-constexpr std::size_t kSmallestReusable = 6;
 // Names stored without a copy on the heap when they are this short.
 constexpr qsizetype kInlineKey = 256;
 
@@ -159,15 +154,21 @@ std::uint32_t NameSet::Store(const Key& key) {
     const bool longLength = key.length >= kLongLength;
     const std::size_t headerSize = longLength ? 6 : 2;
     const std::size_t size = headerSize + key.byteCount;
-    if (size < kReuseLimit && size >= kSmallestReusable && size < reusable_.size() &&
-        reusable_[size] != 0) {
-        // A removed entry of the same size takes the name in its place.
-        const std::uint32_t offset = reusable_[size] - 1;
+    // The space of the name removed last, when the name fills it or leaves
+    // room for the header of a removed remainder.
+    if (lastRemovedSize_ != 0 && !longLength &&
+        (size == lastRemovedSize_ || size + 2 <= lastRemovedSize_)) {
+        const std::uint32_t offset = lastRemoved_;
         char* at = EntryAt(offset);
-        std::memcpy(&reusable_[size], at + 2, 4);
-        WriteEntry(at, key, longLength);
+        WriteEntry(at, key, false);
+        if (const std::size_t rest = lastRemovedSize_ - size) {
+            const auto word = static_cast<std::uint16_t>(kDead | (rest - 2));
+            std::memcpy(at + size, &word, 2);
+        }
+        lastRemovedSize_ = 0;
         deadBytes_ -= size;
         liveBytes_ += size;
+        ++blockLive_[offset / kBlockSize];
         return offset;
     }
     if (blocks_.empty() || used_ + size > kBlockSize) {
@@ -176,9 +177,11 @@ std::uint32_t NameSet::Store(const Key& key) {
         const std::size_t spans = (size + kBlockSize - 1) / kBlockSize;
         blocks_.push_back(std::make_unique<char[]>(spans * kBlockSize));
         blockUsed_.push_back(0);
+        blockLive_.push_back(0);
         for (std::size_t i = 1; i < spans; ++i) {
             blocks_.emplace_back();
             blockUsed_.push_back(0);
+            blockLive_.push_back(0);
         }
         used_ = spans > 1 ? kBlockSize : 0;
         if (spans > 1) {
@@ -186,6 +189,7 @@ std::uint32_t NameSet::Store(const Key& key) {
             const std::size_t first = blocks_.size() - spans;
             WriteEntry(blocks_[first].get(), key, longLength);
             blockUsed_[first] = size;
+            ++blockLive_[first];
             liveBytes_ += size;
             return static_cast<std::uint32_t>(first * kBlockSize);
         }
@@ -194,6 +198,7 @@ std::uint32_t NameSet::Store(const Key& key) {
     WriteEntry(blocks_.back().get() + used_, key, longLength);
     used_ += static_cast<std::uint32_t>(size);
     blockUsed_.back() = used_;
+    ++blockLive_.back();
     liveBytes_ += size;
     return offset;
 }
@@ -286,11 +291,8 @@ bool NameSet::Remove(QStringView name) {
     char* entry = EntryAt(offset);
     const std::size_t size = ReadHeader(entry).EntrySize();
     MarkDead(entry);
-    if (size >= kSmallestReusable && size < kReuseLimit) {
-        if (reusable_.size() <= size) reusable_.resize(size + 1, 0);
-        std::memcpy(entry + 2, &reusable_[size], 4);
-        reusable_[size] = offset + 1;
-    }
+    lastRemoved_ = offset;
+    lastRemovedSize_ = static_cast<std::uint32_t>(size);
     liveBytes_ -= size;
     deadBytes_ += size;
     // A bucket that still has a free slot has never been full, so no name
@@ -300,6 +302,15 @@ bool NameSet::Remove(QStringView name) {
     bucket.offsets[at.slot] = neverFull ? kFree : kRemoved;
     if (!neverFull) ++removedSlots_;
     --live_;
+    const std::size_t block = offset / kBlockSize;
+    if (--blockLive_[block] == 0 && block + 1 != blocks_.size()) {
+        // Every name of the block is removed, and no name is added to it any
+        // more: it goes now, with no sliding.
+        deadBytes_ -= blockUsed_[block];
+        blocks_[block].reset();
+        blockUsed_[block] = 0;
+        if (lastRemoved_ / kBlockSize == block) lastRemovedSize_ = 0;
+    }
     if (deadBytes_ > kBlockSize && deadBytes_ * 4 > liveBytes_) Rebuild(buckets_.size(), true);
     return true;
 }
@@ -321,6 +332,17 @@ void NameSet::PutInTable(std::size_t hash, std::uint32_t offset) {
 // order: a name only ever moves to an earlier place, so nothing is
 // overwritten before it is moved, and no second copy of the names exists.
 void NameSet::CompactInPlace() {
+    // Freed blocks first leave the list: every offset changes anyway.
+    std::size_t kept = 0;
+    for (std::size_t b = 0; b < blocks_.size(); ++b) {
+        if (!blocks_[b]) continue;
+        blocks_[kept] = std::move(blocks_[b]);
+        blockUsed_[kept] = blockUsed_[b];
+        ++kept;
+    }
+    blocks_.resize(kept);
+    blockUsed_.resize(kept);
+    blockLive_.assign(kept, 0);
     std::size_t toBlock = 0;
     std::uint32_t toUsed = 0;
     for (std::size_t b = 0; b < blocks_.size(); ++b) {
@@ -337,13 +359,19 @@ void NameSet::CompactInPlace() {
                 }
                 std::memmove(blocks_[toBlock].get() + toUsed, at, size);
                 toUsed += static_cast<std::uint32_t>(size);
+                ++blockLive_[toBlock];
             }
             at += size;
         }
     }
+    if (blocks_.empty()) {
+        used_ = 0;
+        return;
+    }
     blockUsed_[toBlock] = toUsed;
     blocks_.resize(toBlock + 1);
     blockUsed_.resize(toBlock + 1);
+    blockLive_.resize(toBlock + 1);
     used_ = toUsed;
 }
 
@@ -354,6 +382,7 @@ void NameSet::CopyToFreshBlocks() {
     const std::vector<std::uint32_t> oldUsed = std::move(blockUsed_);
     blocks_.clear();
     blockUsed_.clear();
+    blockLive_.clear();
     used_ = 0;
     liveBytes_ = 0;
     spanning_ = false;
@@ -375,7 +404,7 @@ void NameSet::Rebuild(std::size_t bucketCount, bool compact) {
     std::vector<Bucket>().swap(buckets_);
     removedSlots_ = 0;
     if (compact) {
-        reusable_.clear();
+        lastRemovedSize_ = 0;
         if (spanning_) {
             CopyToFreshBlocks();
         } else if (!blocks_.empty()) {

@@ -17,10 +17,12 @@ namespace quillon {
 //
 // The table is made of buckets of one cache line each (the hash tags and
 // offsets of twelve names side by side), so a look-up reads one line of the
-// table and, when a tag matches, the name. A removed name's space is used
-// again by the next name of the same stored size (a run replaces names with
-// names of much the same length); what is left over is taken back, in
-// place, once it outgrows a quarter of the live names'.
+// table and, when a tag matches, the name. Removed names give their space
+// back three ways: the next name takes a removed name's place when it fits
+// there (a run removes a file's old name and adds its new one); a block
+// whose names are all removed is freed at once (a run over a listing stored
+// in its order empties the blocks one after another); and what is left is
+// taken back, in place, once it outgrows a quarter of the live names'.
 class NameSet {
   public:
     NameSet() = default;
@@ -75,10 +77,11 @@ class NameSet {
     std::uint32_t used_ = 0;  // bytes used in the last block
     bool spanning_ = false;   // a name larger than a block is stored
     std::vector<Bucket> buckets_;
-    // For each entry size below kReuseLimit: the offset + 1 of the latest
-    // removed entry of that size, 0 for none; each removed entry holds the
-    // next one's.
-    std::vector<std::uint32_t> reusable_;
+    std::vector<std::uint32_t> blockLive_;  // live names in each block
+    // The entry removed last, while its space is free: the next name that
+    // fits takes it (a run removes a file's old name, then adds its new one).
+    std::uint32_t lastRemoved_ = 0;
+    std::uint32_t lastRemovedSize_ = 0;  // 0 when there is none
     qsizetype live_ = 0;
     qsizetype removedSlots_ = 0;
     std::uint64_t liveBytes_ = 0;

@@ -91,8 +91,10 @@ TEST(NameSet, KeepsEveryNameThroughReuseAndCompaction) {
          }},
         {"longer each round", false, false,
          [](int round, int i) { return QString(round + 1, QChar('x')) + QString::number(i); }},
-        {"shorter each round, reserved", true, false,
-         [](int round, int i) { return QString(8 - round, QChar('y')) + QString::number(i); }},
+        {"shorter by two each round, reserved", true, false,
+         [](int round, int i) {
+             return QString(12 - 2 * round, QChar(u'y')) + QString::number(i);
+         }},
         {"wide and narrow in turn", false, false,
          [](int round, int i) {
              return (round % 2 ? QStringLiteral("\u4e2d%1") : QStringLiteral("n%1x")).arg(i);
@@ -132,6 +134,12 @@ TEST(NameSet, KeepsEveryNameThroughReuseAndCompaction) {
         EXPECT_EQ(set.Size(), model.size());
         const QStringList held = set.Names();
         EXPECT_EQ(QSet<QString>(held.begin(), held.end()), model);
+        // Emptied, the set takes names again.
+        for (const QString& name : model) ASSERT_TRUE(set.Remove(name)) << name;
+        EXPECT_EQ(set.Size(), 0);
+        for (int i = 0; i < 100; ++i) ASSERT_TRUE(set.Insert(row.renamed(0, i)));
+        EXPECT_TRUE(set.Contains(row.renamed(0, 99)));
+        EXPECT_EQ(set.Names().size(), 100);
     }
 }
 
