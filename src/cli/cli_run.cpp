@@ -181,11 +181,7 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
             // names out in the order the run asks for them.
             files = ListMatchingFilesPacked(handle, pattern, true);
             if (files.error.isEmpty()) {
-                simulation->Names().Hold(folder, files.names.size() + files.otherNames.size(),
-                                         [&files](const NameSink& add) {
-                                             for (const QString& name : files.names) add(name);
-                                             for (const QString& name : files.otherNames) add(name);
-                                         });
+                simulation->Names().Hold(folder, files.names, files.otherNames);
             }
             files.otherNames = QStringList();
         } else {

@@ -175,15 +175,15 @@ bool NameIndex::ReadInto(const QString& folder,
     return held.listed;
 }
 
-void NameIndex::Hold(const QString& folder, qsizetype count,
-                     const std::function<void(const NameSink& add)>& names) {
+void NameIndex::Hold(const QString& folder, const QStringList& names, const QStringList& more) {
     const QStringView key = FolderKey(folder);
     if (Held(key)) return;
     const QString folderKey = key.toString();
     Folder& held = *storage_.emplace_back(std::make_unique<Folder>());
     held.listed = true;
-    held.names.Reserve(count);
-    names([&held](QStringView name) { held.names.Insert(name); });
+    held.names.Reserve(names.size() + more.size());
+    held.names.InsertMany(names);
+    held.names.InsertMany(more);
     folders_.insert(folderKey, &held);
     lastKey_ = folderKey;
     last_ = &held;

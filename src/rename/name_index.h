@@ -60,12 +60,10 @@ class NameIndex {
     // the run's own changes). Answers what `read` answered.
     bool ReadInto(const QString& folder, const std::function<bool(const NameSink& add)>& read);
 
-    // For a caller that has read a whole folder itself: `names` hands its
-    // `count` names to the sink. They go into the index, which makes room for
-    // them all at once, when the folder is not held yet; a folder held
-    // already keeps its names.
-    void Hold(const QString& folder, qsizetype count,
-              const std::function<void(const NameSink& add)>& names);
+    // For a caller that has read a whole folder itself: `names` and `more`
+    // are all its names. They go into the index, all at once, when the
+    // folder is not held yet; a folder held already keeps its names.
+    void Hold(const QString& folder, const QStringList& names, const QStringList& more = {});
 
     // The names currently held for a folder (listing it when needed); at
     // most `most` of them when it is not negative.

@@ -3,7 +3,12 @@
 #include <QHashFunctions>
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace quillon {
 namespace {
@@ -203,6 +208,59 @@ std::uint32_t NameSet::Store(const Key& key) {
     return offset;
 }
 
+NameSet::BucketTable& NameSet::BucketTable::operator=(BucketTable&& other) noexcept {
+    if (this != &other) {
+        Release();
+        std::swap(buckets_, other.buckets_);
+        std::swap(count_, other.count_);
+        std::swap(mapped_, other.mapped_);
+        std::swap(mappedLength_, other.mappedLength_);
+    }
+    return *this;
+}
+
+void NameSet::BucketTable::Allocate(std::size_t count) {
+    Release();
+    if (count == 0) return;
+    const std::size_t bytes = count * sizeof(Bucket);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    if (bytes >= kHugePage) {
+        // Mapped pages come zeroed; a huge page more leaves room to start
+        // the table on a huge page's boundary.
+        const std::size_t length = bytes + kHugePage;
+        void* mapped =
+            ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped != MAP_FAILED) {
+            const auto start =
+                (reinterpret_cast<std::uintptr_t>(mapped) + kHugePage - 1) & ~(kHugePage - 1);
+            ::madvise(reinterpret_cast<void*>(start), bytes, MADV_HUGEPAGE);
+            mapped_ = mapped;
+            mappedLength_ = length;
+            buckets_ = new (reinterpret_cast<void*>(start)) Bucket[count];
+            count_ = count;
+            return;
+        }
+    }
+#endif
+    buckets_ = new Bucket[count]();
+    count_ = count;
+}
+
+void NameSet::BucketTable::Release() {
+#ifdef __linux__
+    if (mapped_) {
+        ::munmap(mapped_, mappedLength_);
+        mapped_ = nullptr;
+        mappedLength_ = 0;
+        buckets_ = nullptr;
+    }
+#endif
+    delete[] buckets_;
+    buckets_ = nullptr;
+    count_ = 0;
+}
+
 bool NameSet::Equals(std::uint32_t offset, const Key& key) const {
     const char* at = EntryAt(offset);
     const Header header = ReadHeader(at);
@@ -256,9 +314,103 @@ void NameSet::Reserve(qsizetype count) {
     if (wanted > buckets_.size()) Rebuild(wanted, false);
 }
 
+void NameSet::InsertMany(const QStringList& names) {
+    if (names.isEmpty()) return;
+    const qsizetype most = live_ + names.size();
+    const double slots = static_cast<double>(buckets_.size() * kSlotsPerBucket);
+    if (static_cast<double>(most + removedSlots_) > slots * kMostFilled) {
+        Rebuild(std::max(buckets_.size(), BucketsFor(most, kFilledWhenReserved, kSlotsPerBucket)),
+                false);
+    }
+    lastRemovedSize_ = 0;  // the names go one after another
+    const std::size_t firstBlock = blocks_.empty() ? 0 : blocks_.size() - 1;
+    const std::uint32_t firstUsed = blocks_.empty() ? 0 : blockUsed_.back();
+    // Stretches of the table a few kilobytes long: the names of one
+    // stretch are placed while its lines stay in the cache.
+    const std::size_t stretches = std::min<std::size_t>(1024, buckets_.size());
+    const auto stretchOf = [&](std::size_t hash) {
+        return BucketOf(hash) * stretches / buckets_.size();
+    };
+    std::vector<std::uint32_t> starts(stretches + 1, 0);
+    for (const QString& name : names) {
+        const Key key(name);
+        Store(key);
+        ++starts[stretchOf(key.hash) + 1];
+    }
+    for (std::size_t i = 1; i <= stretches; ++i) starts[i] += starts[i - 1];
+    struct Stored {
+        std::uint32_t hashLow;
+        std::uint32_t hashHigh;
+        std::uint32_t offset;
+    };
+    std::vector<Stored> sorted(static_cast<std::size_t>(names.size()));
+    for (std::size_t b = firstBlock; b < blocks_.size(); ++b) {
+        if (!blocks_[b]) continue;
+        const char* first = blocks_[b].get();
+        const char* at = first + (b == firstBlock ? firstUsed : 0);
+        const char* end = first + blockUsed_[b];
+        while (at < end) {
+            const Header header = ReadHeader(at);
+            const std::size_t hash =
+                HashBytes(at + header.headerSize, header.ByteCount()) ^ (header.wide ? 1 : 0);
+            const auto offset = static_cast<std::uint32_t>(b * kBlockSize + (at - first));
+            sorted[starts[stretchOf(hash)]++] = {
+                static_cast<std::uint32_t>(hash),
+                static_cast<std::uint32_t>(static_cast<std::uint64_t>(hash) >> 32), offset};
+            at += header.EntrySize();
+        }
+    }
+    for (const Stored& stored : sorted) {
+        PlaceStored(static_cast<std::size_t>(static_cast<std::uint64_t>(stored.hashHigh) << 32 |
+                                             stored.hashLow),
+                    stored.offset);
+    }
+}
+
+bool NameSet::SameEntries(std::uint32_t a, std::uint32_t b) const {
+    const char* x = EntryAt(a);
+    const char* y = EntryAt(b);
+    const Header hx = ReadHeader(x);
+    const Header hy = ReadHeader(y);
+    return hx.wide == hy.wide && hx.length == hy.length &&
+           std::memcmp(x + hx.headerSize, y + hy.headerSize, hx.ByteCount()) == 0;
+}
+
+void NameSet::PlaceStored(std::size_t hash, std::uint32_t offset) {
+    const std::uint8_t tag = TagOf(hash);
+    const std::size_t none = buckets_.size();
+    Place place{none, 0};
+    for (std::size_t b = BucketOf(hash);; b = b + 1 == buckets_.size() ? 0 : b + 1) {
+        const Bucket& bucket = buckets_[b];
+        bool hasFree = false;
+        for (int s = 0; s < kSlotsPerBucket; ++s) {
+            const std::uint32_t slot = bucket.offsets[s];
+            if (slot == kFree || slot == kRemoved) {
+                hasFree = hasFree || slot == kFree;
+                if (place.bucket == none) place = {b, s};
+            } else if (bucket.tags[s] == tag && SameEntries(slot - 2, offset)) {
+                // There already: the stored copy goes.
+                char* entry = EntryAt(offset);
+                const std::size_t size = ReadHeader(entry).EntrySize();
+                MarkDead(entry);
+                liveBytes_ -= size;
+                deadBytes_ += size;
+                --blockLive_[offset / kBlockSize];
+                return;
+            }
+        }
+        if (hasFree) break;
+    }
+    Bucket& bucket = buckets_[place.bucket];
+    if (bucket.offsets[place.slot] == kRemoved) --removedSlots_;
+    bucket.offsets[place.slot] = offset + 2;
+    bucket.tags[place.slot] = tag;
+    ++live_;
+}
+
 bool NameSet::Insert(QStringView name) {
     const Key key(name);
-    if (buckets_.empty()) buckets_.resize(1);
+    if (buckets_.empty()) buckets_.Allocate(1);
     bool found = false;
     Place at = Find(key, &found);
     if (found) return false;
@@ -311,8 +463,28 @@ bool NameSet::Remove(QStringView name) {
         blockUsed_[block] = 0;
         if (lastRemoved_ / kBlockSize == block) lastRemovedSize_ = 0;
     }
-    if (deadBytes_ > kBlockSize && deadBytes_ * 4 > liveBytes_) Rebuild(buckets_.size(), true);
+    if (deadBytes_ > kBlockSize && deadBytes_ * 4 > liveBytes_) {
+        Rebuild(buckets_.size(), true);
+    } else if (blocks_[block] && offset % kBlockSize + size < blockUsed_[block]) {
+        PrefetchBucketOf(offset + static_cast<std::uint32_t>(size));
+    }
     return true;
+}
+
+// A run over a listing removes the names in the order they were stored:
+// the name stored after the one just removed is most likely the next one
+// asked for, and its bucket is fetched into the cache meanwhile.
+void NameSet::PrefetchBucketOf(std::uint32_t offset) const {
+    const char* at = EntryAt(offset);
+    const Header header = ReadHeader(at);
+    if (header.dead) return;
+    const std::size_t hash =
+        HashBytes(at + header.headerSize, header.ByteCount()) ^ (header.wide ? 1 : 0);
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(&buckets_[BucketOf(hash)]);
+#else
+    Q_UNUSED(hash);
+#endif
 }
 
 void NameSet::PutInTable(std::size_t hash, std::uint32_t offset) {
@@ -401,7 +573,7 @@ void NameSet::CopyToFreshBlocks() {
 // table's random order; the old table goes first, so the two never take
 // memory at once.
 void NameSet::Rebuild(std::size_t bucketCount, bool compact) {
-    std::vector<Bucket>().swap(buckets_);
+    buckets_.Release();
     removedSlots_ = 0;
     if (compact) {
         lastRemovedSize_ = 0;
@@ -412,7 +584,7 @@ void NameSet::Rebuild(std::size_t bucketCount, bool compact) {
         }
         deadBytes_ = 0;
     }
-    buckets_.resize(bucketCount);
+    buckets_.Allocate(bucketCount);
     std::uint64_t blockStart = 0;
     for (std::size_t b = 0; b < blocks_.size(); ++b, blockStart += kBlockSize) {
         if (!blocks_[b]) continue;

@@ -34,6 +34,10 @@ class NameSet {
     bool Insert(QStringView name);
     // False when the name was not there.
     bool Remove(QStringView name);
+    // Every name of the list, as Insert would add them one by one. For a
+    // large listing: the names are stored first and then placed in the
+    // table a stretch of it at a time, rather than each at a random place.
+    void InsertMany(const QStringList& names);
     // Room for `count` names in all, so filling the set with a listing of a
     // known size does not grow the table step by step.
     void Reserve(qsizetype count);
@@ -51,6 +55,28 @@ class NameSet {
         std::uint8_t tags[kSlotsPerBucket] = {};
         std::uint32_t offsets[kSlotsPerBucket] = {};
     };
+    // The buckets, zeroed. A large table lies in huge pages where the system
+    // offers them: its look-ups go all over it, and with small pages nearly
+    // each one would also miss the address cache.
+    class BucketTable {
+      public:
+        BucketTable() = default;
+        BucketTable(BucketTable&& other) noexcept { *this = std::move(other); }
+        BucketTable& operator=(BucketTable&& other) noexcept;
+        ~BucketTable() { Release(); }
+        void Allocate(std::size_t count);  // the old buckets go first
+        void Release();
+        std::size_t size() const { return count_; }
+        bool empty() const { return count_ == 0; }
+        Bucket& operator[](std::size_t i) { return buckets_[i]; }
+        const Bucket& operator[](std::size_t i) const { return buckets_[i]; }
+
+      private:
+        Bucket* buckets_ = nullptr;
+        std::size_t count_ = 0;
+        void* mapped_ = nullptr;  // when mapped: the mapping and its length
+        std::size_t mappedLength_ = 0;
+    };
     struct Place {
         std::size_t bucket;
         int slot;
@@ -63,6 +89,10 @@ class NameSet {
     Place Find(const Key& key, bool* found) const;
     std::size_t BucketOf(std::size_t hash) const;
     void PutInTable(std::size_t hash, std::uint32_t offset);
+    void PrefetchBucketOf(std::uint32_t offset) const;
+    bool SameEntries(std::uint32_t a, std::uint32_t b) const;
+    // Places a stored entry, or marks it removed when its name is there.
+    void PlaceStored(std::size_t hash, std::uint32_t offset);
     // A fresh table of `bucketCount` buckets for the live names, the space of
     // removed names taken back first when `compact` is set.
     void Rebuild(std::size_t bucketCount, bool compact);
@@ -76,7 +106,7 @@ class NameSet {
     std::vector<std::uint32_t> blockUsed_;
     std::uint32_t used_ = 0;  // bytes used in the last block
     bool spanning_ = false;   // a name larger than a block is stored
-    std::vector<Bucket> buckets_;
+    BucketTable buckets_;
     std::vector<std::uint32_t> blockLive_;  // live names in each block
     // The entry removed last, while its space is free: the next name that
     // fits takes it (a run removes a file's old name, then adds its new one).
