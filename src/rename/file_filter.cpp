@@ -228,6 +228,14 @@ void SortByName(QStringList& names, std::vector<quint64>* alongside) {
 
 namespace {
 
+void PrefetchForReading(const void* at) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(at);
+#else
+    Q_UNUSED(at);
+#endif
+}
+
 // Names gathered as UTF-16 back to back while a folder is read, each known
 // by where it starts.
 struct GatheredNames {
@@ -276,7 +284,14 @@ QStringList SharingOneBlock(const GatheredNames& gathered,
     QString block(static_cast<qsizetype>(gathered.units.size() + count), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(block.data());
     QString::DataPointer& shared = block.data_ptr();
+    // In sorted order the names are read from all over the gathered ones:
+    // the names some way ahead are fetched into the cache meanwhile.
+    constexpr std::size_t kAhead = 16;
     for (std::size_t k = 0; k < count; ++k) {
+        if (order && k + 2 * kAhead < count)
+            PrefetchForReading(&gathered.starts[(*order)[k + 2 * kAhead]]);
+        if (order && k + kAhead < count)
+            PrefetchForReading(gathered.units.data() + gathered.starts[(*order)[k + kAhead]]);
         const std::size_t i = order ? (*order)[k] : k;
         const std::uint32_t length = gathered.starts[i + 1] - gathered.starts[i];
         std::memcpy(out, gathered.units.data() + gathered.starts[i], length * sizeof(char16_t));
