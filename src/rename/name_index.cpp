@@ -196,6 +196,11 @@ bool NameIndex::Taken(const QString& path) {
     return !folder.listed && fallback_ && fallback_(path);
 }
 
+void NameIndex::Prefetch(const QString& path) const {
+    const SplitPath split = Split(path);
+    if (const Folder* folder = Held(split.folder)) folder->names.Prefetch(split.name);
+}
+
 void NameIndex::Add(const QString& path) {
     const SplitPath split = Split(path);
     FolderOf(split.folder).names.Insert(split.name);

@@ -44,6 +44,9 @@ class NameIndex {
     static NameIndex Reading(Reader reader, Fallback fallback);
 
     bool Taken(const QString& path);
+    // Fetches what a look-up of `path` will read into the cache, when its
+    // folder is held: for a caller that knows the path a few steps early.
+    void Prefetch(const QString& path) const;
     void Add(const QString& path);
     void Remove(const QString& path);
 

@@ -471,6 +471,23 @@ bool NameSet::Remove(QStringView name) {
     return true;
 }
 
+namespace {
+
+void PrefetchLine(const void* at) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(at);
+#else
+    Q_UNUSED(at);
+#endif
+}
+
+}  // namespace
+
+void NameSet::Prefetch(QStringView name) const {
+    if (live_ == 0) return;
+    PrefetchLine(&buckets_[BucketOf(Key(name).hash)]);
+}
+
 // A run over a listing removes the names in the order they were stored:
 // the name stored after the one just removed is most likely the next one
 // asked for, and its bucket is fetched into the cache meanwhile.
@@ -480,11 +497,7 @@ void NameSet::PrefetchBucketOf(std::uint32_t offset) const {
     if (header.dead) return;
     const std::size_t hash =
         HashBytes(at + header.headerSize, header.ByteCount()) ^ (header.wide ? 1 : 0);
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(&buckets_[BucketOf(hash)]);
-#else
-    Q_UNUSED(hash);
-#endif
+    PrefetchLine(&buckets_[BucketOf(hash)]);
 }
 
 void NameSet::PutInTable(std::size_t hash, std::uint32_t offset) {

@@ -34,6 +34,9 @@ class NameSet {
     bool Insert(QStringView name);
     // False when the name was not there.
     bool Remove(QStringView name);
+    // Fetches the place where the name would be into the cache, for a
+    // look-up of it a little later.
+    void Prefetch(QStringView name) const;
     // Every name of the list, as Insert would add them one by one. For a
     // large listing: the names are stored first and then placed in the
     // table a stretch of it at a time, rather than each at a random place.
