@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "rename/large_memory.h"
+
 namespace quillon {
 namespace {
 
@@ -238,9 +240,12 @@ void PrefetchForReading(const void* at) {
 
 // Names gathered as UTF-16 back to back while a folder is read, each known
 // by where it starts.
+// The names are read back in sorted order, from all over: they lie in
+// huge pages where the system has them.
 struct GatheredNames {
-    std::vector<char16_t> units;
-    std::vector<std::uint32_t> starts{0};  // one more than there are names
+    std::vector<char16_t, LargeMemoryAllocator<char16_t>> units;
+    std::vector<std::uint32_t, LargeMemoryAllocator<std::uint32_t>> starts{
+        0};  // one more than there are names
 
     std::size_t Count() const { return starts.size() - 1; }
     // A view of the i-th name, valid until the next name is added.

@@ -6,9 +6,7 @@
 #include <new>
 #include <string>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
+#include "rename/large_memory.h"
 
 namespace quillon {
 namespace {
@@ -213,8 +211,6 @@ NameSet::BucketTable& NameSet::BucketTable::operator=(BucketTable&& other) noexc
         Release();
         std::swap(buckets_, other.buckets_);
         std::swap(count_, other.count_);
-        std::swap(mapped_, other.mapped_);
-        std::swap(mappedLength_, other.mappedLength_);
     }
     return *this;
 }
@@ -222,41 +218,14 @@ NameSet::BucketTable& NameSet::BucketTable::operator=(BucketTable&& other) noexc
 void NameSet::BucketTable::Allocate(std::size_t count) {
     Release();
     if (count == 0) return;
-    const std::size_t bytes = count * sizeof(Bucket);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::size_t kHugePage = std::size_t{2} << 20;
-    if (bytes >= kHugePage) {
-        // Mapped pages come zeroed; a huge page more leaves room to start
-        // the table on a huge page's boundary.
-        const std::size_t length = bytes + kHugePage;
-        void* mapped =
-            ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mapped != MAP_FAILED) {
-            const auto start =
-                (reinterpret_cast<std::uintptr_t>(mapped) + kHugePage - 1) & ~(kHugePage - 1);
-            ::madvise(reinterpret_cast<void*>(start), bytes, MADV_HUGEPAGE);
-            mapped_ = mapped;
-            mappedLength_ = length;
-            buckets_ = new (reinterpret_cast<void*>(start)) Bucket[count];
-            count_ = count;
-            return;
-        }
-    }
-#endif
-    buckets_ = new Bucket[count]();
+    void* memory = AllocateLarge(count * sizeof(Bucket));
+    buckets_ = static_cast<Bucket*>(memory);
+    for (std::size_t i = 0; i < count; ++i) new (&buckets_[i]) Bucket;
     count_ = count;
 }
 
 void NameSet::BucketTable::Release() {
-#ifdef __linux__
-    if (mapped_) {
-        ::munmap(mapped_, mappedLength_);
-        mapped_ = nullptr;
-        mappedLength_ = 0;
-        buckets_ = nullptr;
-    }
-#endif
-    delete[] buckets_;
+    ReleaseLarge(buckets_, count_ * sizeof(Bucket));
     buckets_ = nullptr;
     count_ = 0;
 }

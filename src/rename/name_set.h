@@ -77,8 +77,6 @@ class NameSet {
       private:
         Bucket* buckets_ = nullptr;
         std::size_t count_ = 0;
-        void* mapped_ = nullptr;  // when mapped: the mapping and its length
-        std::size_t mappedLength_ = 0;
     };
     struct Place {
         std::size_t bucket;
