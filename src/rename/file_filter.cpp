@@ -183,11 +183,13 @@ SortEntry SortEntryOf(const QString& name, std::uint32_t index) {
     return entry;
 }
 
+using SortEntries = std::vector<SortEntry, LargeMemoryAllocator<SortEntry>>;
+
 // The sorted order of `count` names, `nameAt(i)` giving the i-th: the
 // entries in NameOrderLess order, each with the place of its name.
 template <typename NameAt>
-std::vector<SortEntry> SortedOrder(std::size_t count, const NameAt& nameAt) {
-    std::vector<SortEntry> entries;
+SortEntries SortedOrder(std::size_t count, const NameAt& nameAt) {
+    SortEntries entries;
     entries.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
         entries.push_back(SortEntryOf(nameAt(i), static_cast<std::uint32_t>(i)));
@@ -204,7 +206,7 @@ std::vector<SortEntry> SortedOrder(std::size_t count, const NameAt& nameAt) {
 void SortByName(QStringList& names, std::vector<quint64>* alongside) {
     if (alongside && alongside->size() != static_cast<std::size_t>(names.size()))
         alongside = nullptr;
-    const std::vector<SortEntry> entries = SortedOrder(
+    const SortEntries entries = SortedOrder(
         static_cast<std::size_t>(names.size()),
         [&names](std::size_t i) -> const QString& { return names[static_cast<qsizetype>(i)]; });
     // Names moved into their places along the cycles of the order, in the
@@ -344,7 +346,7 @@ FolderListing ListMatchingFilesPacked(const FolderHandle& folder, const FilePatt
     }
     std::vector<std::uint32_t> order(files.Count());
     {
-        const std::vector<SortEntry> entries =
+        const SortEntries entries =
             SortedOrder(files.Count(), [&files](std::size_t i) { return files.At(i); });
         for (std::size_t k = 0; k < entries.size(); ++k) order[k] = entries[k].index;
     }

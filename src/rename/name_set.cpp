@@ -312,7 +312,8 @@ void NameSet::InsertMany(const QStringList& names) {
         std::uint32_t hashHigh;
         std::uint32_t offset;
     };
-    std::vector<Stored> sorted(static_cast<std::size_t>(names.size()));
+    std::vector<Stored, LargeMemoryAllocator<Stored>> sorted(
+        static_cast<std::size_t>(names.size()));
     for (std::size_t b = firstBlock; b < blocks_.size(); ++b) {
         if (!blocks_[b]) continue;
         const char* first = blocks_[b].get();
