@@ -175,11 +175,15 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
             // check below makes sure the path still leads to it).
             files = std::move(walkedFiles[i]);
         } else if (simulation) {
-            // A dry run's names come from the same reading as the file list.
-            simulation->Names().ReadInto(folder, [&](const NameSink& everyName) {
-                files = ListMatchingFiles(handle, pattern, &everyName);
-                return files.error.isEmpty();
-            });
+            // A dry run's names come from the same reading as the file list,
+            // held compactly, and go into the index after the sort: the
+            // sort's memory is given back first, and the index lays the
+            // names out in the order the run asks for them.
+            files = ListMatchingFilesPacked(handle, pattern, true);
+            if (files.error.isEmpty()) {
+                simulation->Names().Hold(folder, files.names, files.otherNames);
+            }
+            files.otherNames = QStringList();
         } else {
             files = ListMatchingFiles(handle, pattern, nullptr, journal != nullptr);
         }

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "rename/large_memory.h"
+
 namespace quillon {
 namespace {
 
@@ -181,20 +183,32 @@ SortEntry SortEntryOf(const QString& name, std::uint32_t index) {
     return entry;
 }
 
+using SortEntries = std::vector<SortEntry, LargeMemoryAllocator<SortEntry>>;
+
+// The sorted order of `count` names, `nameAt(i)` giving the i-th: the
+// entries in NameOrderLess order, each with the place of its name.
+template <typename NameAt>
+SortEntries SortedOrder(std::size_t count, const NameAt& nameAt) {
+    SortEntries entries;
+    entries.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        entries.push_back(SortEntryOf(nameAt(i), static_cast<std::uint32_t>(i)));
+    std::sort(entries.begin(), entries.end(), [&nameAt](const SortEntry& a, const SortEntry& b) {
+        if (a.high != b.high) return a.high < b.high;
+        if (a.low != b.low) return a.low < b.low;
+        return NameOrderLess(nameAt(a.index), nameAt(b.index));
+    });
+    return entries;
+}
+
 }  // namespace
 
 void SortByName(QStringList& names, std::vector<quint64>* alongside) {
     if (alongside && alongside->size() != static_cast<std::size_t>(names.size()))
         alongside = nullptr;
-    std::vector<SortEntry> entries;
-    entries.reserve(names.size());
-    for (qsizetype i = 0; i < names.size(); ++i)
-        entries.push_back(SortEntryOf(names[i], static_cast<std::uint32_t>(i)));
-    std::sort(entries.begin(), entries.end(), [&names](const SortEntry& a, const SortEntry& b) {
-        if (a.high != b.high) return a.high < b.high;
-        if (a.low != b.low) return a.low < b.low;
-        return NameOrderLess(names[a.index], names[b.index]);
-    });
+    const SortEntries entries = SortedOrder(
+        static_cast<std::size_t>(names.size()),
+        [&names](std::size_t i) -> const QString& { return names[static_cast<qsizetype>(i)]; });
     // Names moved into their places along the cycles of the order, in the
     // list itself: no second list.
     std::vector<bool> placed(entries.size(), false);
@@ -214,6 +228,136 @@ void SortByName(QStringList& names, std::vector<quint64>* alongside) {
         names[static_cast<qsizetype>(at)] = std::move(carried);
         if (alongside) (*alongside)[at] = carriedBeside;
     }
+}
+
+namespace {
+
+void PrefetchForReading(const void* at) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(at);
+#else
+    Q_UNUSED(at);
+#endif
+}
+
+// Names gathered as UTF-16 back to back while a folder is read, each known
+// by where it starts.
+// The names are read back in sorted order, from all over: they lie in
+// huge pages where the system has them.
+struct GatheredNames {
+    std::vector<char16_t, LargeMemoryAllocator<char16_t>> units;
+    std::vector<std::uint32_t, LargeMemoryAllocator<std::uint32_t>> starts{
+        0};  // one more than there are names
+
+    std::size_t Count() const { return starts.size() - 1; }
+    // A view of the i-th name, valid until the next name is added.
+    QString At(std::size_t i) const {
+        return QString::fromRawData(reinterpret_cast<const QChar*>(units.data() + starts[i]),
+                                    static_cast<qsizetype>(starts[i + 1] - starts[i]));
+    }
+    // The name's bytes as UTF-16; false, adding nothing, when they are not
+    // valid UTF-8.
+    bool Add(const char* bytes) {
+        const char* end = bytes;
+        while (*end != '\0' && static_cast<unsigned char>(*end) < 0x80) ++end;
+        if (*end == '\0') {
+            units.insert(units.end(), bytes, end);  // plain ASCII, nearly every name
+        } else {
+            const std::optional<QString> name = DecodeEntryName(bytes);
+            if (!name) return false;
+            const char16_t* chars = reinterpret_cast<const char16_t*>(name->constData());
+            units.insert(units.end(), chars, chars + name->size());
+        }
+        starts.push_back(static_cast<std::uint32_t>(units.size()));
+        return true;
+    }
+    void DropLast() {
+        starts.pop_back();
+        units.resize(starts.back());
+    }
+};
+
+// The gathered names as strings that share one block of characters, in the
+// given order (or as gathered): each holds a reference to the block, as any
+// implicitly shared string does, so a copy keeps it alive and a change to
+// one copies it first. A name is followed by a NUL in the block, as every
+// string's characters are.
+QStringList SharingOneBlock(const GatheredNames& gathered,
+                            const std::vector<std::uint32_t>* order) {
+    QStringList names;
+    const std::size_t count = gathered.Count();
+    if (count == 0) return names;
+    names.reserve(static_cast<qsizetype>(count));
+    QString block(static_cast<qsizetype>(gathered.units.size() + count), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(block.data());
+    QString::DataPointer& shared = block.data_ptr();
+    // In sorted order the names are read from all over the gathered ones:
+    // the names some way ahead are fetched into the cache meanwhile.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (order && k + 2 * kAhead < count)
+            PrefetchForReading(&gathered.starts[(*order)[k + 2 * kAhead]]);
+        if (order && k + kAhead < count)
+            PrefetchForReading(gathered.units.data() + gathered.starts[(*order)[k + kAhead]]);
+        const std::size_t i = order ? (*order)[k] : k;
+        const std::uint32_t length = gathered.starts[i + 1] - gathered.starts[i];
+        std::memcpy(out, gathered.units.data() + gathered.starts[i], length * sizeof(char16_t));
+        out[length] = u'\0';
+        shared.d_ptr()->ref();
+        names.append(QString(QString::DataPointer(shared.d_ptr(), out, length)));
+        out += length + 1;
+    }
+    return names;
+}
+
+}  // namespace
+
+FolderListing ListMatchingFilesPacked(const FolderHandle& folder, const FilePattern& pattern,
+                                      bool keepOthers, bool keepInodes) {
+    FolderListing listing;
+    listing.keepInodes = keepInodes;
+    GatheredNames files;
+    GatheredNames others;
+    std::vector<quint64> inodes;
+    FolderReader reader(folder);
+    while (const struct dirent* entry = reader.Next()) {
+        const bool file = IsListedFile(folder.Fd(), entry);
+        if (!file) {
+            if (keepOthers) others.Add(entry->d_name);
+            continue;
+        }
+        if (!files.Add(entry->d_name)) {
+            // Matched as the user would read it, with the bad bytes as U+FFFD.
+            if (pattern.Matches(QString::fromUtf8(entry->d_name)))
+                listing.skipped.append(QByteArray(entry->d_name));
+            continue;
+        }
+        if (!pattern.Matches(files.At(files.Count() - 1))) {
+            files.DropLast();
+            if (keepOthers) others.Add(entry->d_name);
+            continue;
+        }
+        if (keepInodes) inodes.push_back(entry->d_ino);
+    }
+    if (reader.Error() != 0) {
+        listing.error = QString::fromLocal8Bit(std::strerror(reader.Error()));
+        listing.skipped.clear();
+        return listing;
+    }
+    std::vector<std::uint32_t> order(files.Count());
+    {
+        const SortEntries entries =
+            SortedOrder(files.Count(), [&files](std::size_t i) { return files.At(i); });
+        for (std::size_t k = 0; k < entries.size(); ++k) order[k] = entries[k].index;
+    }
+    listing.names = SharingOneBlock(files, &order);
+    if (keepInodes) {
+        listing.inodes.reserve(order.size());
+        for (const std::uint32_t i : order) listing.inodes.push_back(inodes[i]);
+    }
+    files = GatheredNames();
+    listing.otherNames = SharingOneBlock(others, nullptr);
+    return listing;
 }
 
 void AddWhenListed(int folderFd, const struct dirent* entry, const FilePattern& pattern,

@@ -49,6 +49,10 @@ struct FolderListing {
     // so a run's journal need not ask the file system for it again.
     bool keepInodes = false;
     std::vector<quint64> inodes;
+    // Filled only by ListMatchingFilesPacked when asked: every other name of
+    // the folder that is valid UTF-8 (folders, files that do not match), in
+    // the order of the reading.
+    QStringList otherNames;
 };
 
 // The names of the files of one opened folder that match a pattern, sorted by
@@ -60,6 +64,15 @@ struct FolderListing {
 // reads the folder once.
 FolderListing ListMatchingFiles(const FolderHandle& folder, const FilePattern& pattern,
                                 const NameSink* everyName = nullptr, bool keepInodes = false);
+
+// The same listing, held compactly for a caller that reads a large folder
+// once (a dry run): the names share one block of characters, laid out in
+// their sorted order, rather than an allocation each. They are ordinary
+// strings: a copy keeps the block alive, and a change to one copies it
+// first. With `keepOthers`, `otherNames` receives the folder's other names,
+// packed the same way, so the caller has every name from one reading.
+FolderListing ListMatchingFilesPacked(const FolderHandle& folder, const FilePattern& pattern,
+                                      bool keepOthers, bool keepInodes = false);
 
 // One entry of a folder being listed: added to `listing` (its names or its
 // skipped names) when it is a file that matches. For listings made while

@@ -12,6 +12,24 @@
 
 namespace quillon {
 
+// The simulation's mover: the wanted name's place in the index is fetched
+// into the cache before the move checks the source, so the look-up of the
+// wanted name, a few steps later, seldom waits for memory in a large folder.
+class FetchingSimulatedFileMover : public SimulatedFileMover {
+  public:
+    FetchingSimulatedFileMover(NameIndex& index, CaseTest ignoresCase)
+        : SimulatedFileMover(index, std::move(ignoresCase)), index_(index) {}
+
+  protected:
+    RenameResult MoveChecked(const QString& oldPath, const QString& newPath) override {
+        index_.Prefetch(newPath);
+        return SimulatedFileMover::MoveChecked(oldPath, newPath);
+    }
+
+  private:
+    NameIndex& index_;
+};
+
 // Folders held in memory for a dry run or a preview: each folder's names are
 // read once (from the disk, or given), and renames and numbered-name searches
 // work on that set only. Running RenameFiles over Mover() gives exactly the
@@ -32,7 +50,7 @@ class FolderSimulation {
 
   private:
     NameIndex index_;
-    SimulatedFileMover mover_;
+    FetchingSimulatedFileMover mover_;
 };
 
 // A host for runs nobody watches: answers every question with one fixed

@@ -175,11 +175,30 @@ bool NameIndex::ReadInto(const QString& folder,
     return held.listed;
 }
 
+void NameIndex::Hold(const QString& folder, const QStringList& names, const QStringList& more) {
+    const QStringView key = FolderKey(folder);
+    if (Held(key)) return;
+    const QString folderKey = key.toString();
+    Folder& held = *storage_.emplace_back(std::make_unique<Folder>());
+    held.listed = true;
+    held.names.Reserve(names.size() + more.size());
+    held.names.InsertMany(names);
+    held.names.InsertMany(more);
+    folders_.insert(folderKey, &held);
+    lastKey_ = folderKey;
+    last_ = &held;
+}
+
 bool NameIndex::Taken(const QString& path) {
     const SplitPath split = Split(path);
     const Folder& folder = FolderOf(split.folder);
     if (folder.names.Contains(split.name)) return true;
     return !folder.listed && fallback_ && fallback_(path);
+}
+
+void NameIndex::Prefetch(const QString& path) const {
+    const SplitPath split = Split(path);
+    if (const Folder* folder = Held(split.folder)) folder->names.Prefetch(split.name);
 }
 
 void NameIndex::Add(const QString& path) {

@@ -44,6 +44,9 @@ class NameIndex {
     static NameIndex Reading(Reader reader, Fallback fallback);
 
     bool Taken(const QString& path);
+    // Fetches what a look-up of `path` will read into the cache, when its
+    // folder is held: for a caller that knows the path a few steps early.
+    void Prefetch(const QString& path) const;
     void Add(const QString& path);
     void Remove(const QString& path);
 
@@ -59,6 +62,11 @@ class NameIndex {
     // read a second time; a folder held already keeps its names (they hold
     // the run's own changes). Answers what `read` answered.
     bool ReadInto(const QString& folder, const std::function<bool(const NameSink& add)>& read);
+
+    // For a caller that has read a whole folder itself: `names` and `more`
+    // are all its names. They go into the index, all at once, when the
+    // folder is not held yet; a folder held already keeps its names.
+    void Hold(const QString& folder, const QStringList& names, const QStringList& more = {});
 
     // The names currently held for a folder (listing it when needed); at
     // most `most` of them when it is not negative.

@@ -104,9 +104,16 @@ RunPlan PlanRename(const RenamePlanRequest& request, const PlanCancel* cancel) {
     for (const QString& entry : folders) {
         if (PlanHost::Cancelled(cancel)) break;
         const QString folder = AddBackslash(entry);
-        const QStringList names = !request.options.subfolders && request.startNames
-                                      ? *request.startNames
-                                      : ListMatchingFiles(folder, pattern);
+        QStringList names;
+        if (!request.options.subfolders && request.startNames) {
+            names = *request.startNames;
+        } else if (const FolderHandle handle = FolderHandle::Open(folder); handle.IsOpen()) {
+            // One reading gives the file list and the simulation's names.
+            FolderListing listing = ListMatchingFilesPacked(handle, pattern, true);
+            if (listing.error.isEmpty())
+                simulation.Names().Hold(folder, listing.names, listing.otherNames);
+            names = std::move(listing.names);
+        }
         if (names.isEmpty()) continue;
         const QString relative = RelativeFolder(root, folder);
         context.onFile = [&](const FileOutcome& file) {

@@ -89,6 +89,21 @@ TEST(Cli, PreviewAndDryRunPrintTheSameLinesAndChangeNothing) {
     EXPECT_EQ(tree.Read("trip.jpg"), "trip.jpg");
 }
 
+// The names the pattern leaves out, and the folder's folders, take part in
+// the clashes of a dry run as they do on disk.
+TEST(Cli, DryRunClashesWithNamesThePatternLeavesOut) {
+    testing::TempTree tree;
+    for (const char* name : {"a.txt", "b.txt", "trip.txt"}) tree.Write(name, name);
+    tree.MakeFolder("trip(1).txt");
+    const QStringList arguments{"--what",       "prefix",   "--prefix-mode", "replace",
+                                "--new-prefix", "trip",     "--no-counter",  "--pattern",
+                                "a*;b*",        tree.Path()};
+    const CliRun dry = RunCli(QStringList{"--dry-run"} + arguments);
+    const CliRun real = RunCli(Apply() + arguments);
+    EXPECT_EQ(real.lines(), QStringList({"a.txt -> trip(2).txt", "b.txt -> trip(3).txt"}));
+    EXPECT_EQ(dry.out, real.out);
+}
+
 // Names with line breaks and tabs are written escaped: one line per file.
 TEST(Cli, WritesEveryFileOnOneLine) {
     testing::TempTree tree;
@@ -115,7 +130,10 @@ TEST(Cli, SaysWhenThePatternListsNothing) {
         {"TrimmedItems", {"--pattern", "*.jpg; *.txt", "--new-suffix", "x"}, "", 2},
         {"OnlySemicolon", {"--pattern", ";", "--new-suffix", "x"}, "names no file type", 0},
         {"Empty", {"--pattern", "", "--new-suffix", "x"}, "names no file type", 0},
-        {"NoMatch", {"--pattern", "*.png", "--new-suffix", "x"}, "no file matches the pattern \"*.png\"", 0},
+        {"NoMatch",
+         {"--pattern", "*.png", "--new-suffix", "x"},
+         "no file matches the pattern \"*.png\"",
+         0},
         {"FormatNoMatch", {"--format", "0", "--pattern", "*.png"}, "no file matches", 0},
     };
     for (const auto& row : rows) {
@@ -215,10 +233,9 @@ TEST(Cli, HiddenFoldersAreRenamedInOnlyWhenAsked) {
         tree.MakeFolder(QFileInfo(tree.Path(name)).path().mid(tree.Path().size() + 1));
         tree.Write(name, name);
     }
-    const QStringList arguments{"--apply",      "--what",       "prefix",
-                                "--prefix-mode", "replace",     "--new-prefix",
-                                "r",            "--no-counter", "--subfolders",
-                                tree.Path()};
+    const QStringList arguments{"--apply",      "--what",       "prefix", "--prefix-mode",
+                                "replace",      "--new-prefix", "r",      "--no-counter",
+                                "--subfolders", tree.Path()};
     const CliRun plain = RunCli(arguments);
     EXPECT_EQ(plain.status, 0) << plain.err;
     EXPECT_EQ(plain.lines(), QStringList({"top.txt -> r.txt", "notes/n.txt -> notes/r.txt"}));
@@ -243,7 +260,8 @@ TEST(Cli, FormattingLeavesHiddenFoldersAloneUnlessAsked) {
     tree.Write("b.txt");
     EXPECT_EQ(RunCli({"--apply", "--format", "1", "--subfolders", tree.Path()}).lines(),
               QStringList({"b.txt -> B.TXT"}));
-    EXPECT_EQ(RunCli({"--apply", "--format", "1", "--subfolders", "--hidden-folders", tree.Path()}).lines(),
+    EXPECT_EQ(RunCli({"--apply", "--format", "1", "--subfolders", "--hidden-folders", tree.Path()})
+                  .lines(),
               QStringList({"B.TXT -> B.TXT", ".cache/a.txt -> .cache/A.TXT"}));
 }
 

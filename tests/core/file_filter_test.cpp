@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "qt_print.h"
+#include "rename/name_index.h"
 #include "temp_tree.h"
 
 namespace quillon {
@@ -117,6 +118,57 @@ TEST(FileFilter, NamesThatAreNotUtf8AreListedAsSkipped) {
     EXPECT_TRUE(filter.Handle().IsOpen());
     // The temporary folder cannot remove names it cannot spell.
     for (const QByteArray& name : bad) ::unlink(QFile::encodeName(tree.Path()) + '/' + name);
+}
+
+TEST_F(FileFilterTest, PackedListingGivesTheSameFilesAndEveryOtherName) {
+    tree.Write(QStringLiteral("\u4e2d\u6587.txt"));
+    tree.Write(QStringLiteral("caf\u00e9.TXT"));
+    const QByteArray bad = QFile::encodeName(tree.Path()) + "/bad\xff.txt";
+    ::close(::open(bad.constData(), O_WRONLY | O_CREAT, 0600));
+    const FolderHandle handle = FolderHandle::Open(tree.Path());
+    ASSERT_TRUE(handle.IsOpen());
+    const QStringList everyName = *ListFolderEntries(handle);
+    for (const char* pattern : {"*.txt", "*.*", "a*;c*", ""}) {
+        SCOPED_TRACE(pattern);
+        const FilePattern filePattern{QString::fromUtf8(pattern)};
+        const FolderListing plain = ListMatchingFiles(handle, filePattern, nullptr, true);
+        const FolderListing packed = ListMatchingFilesPacked(handle, filePattern, true, true);
+        EXPECT_EQ(packed.names, plain.names);
+        EXPECT_EQ(packed.inodes, plain.inodes);
+        EXPECT_EQ(packed.skipped, plain.skipped);
+        // Together with the files, the other names are the whole folder.
+        QStringList all = packed.names + packed.otherNames;
+        QStringList expected = everyName;
+        std::sort(all.begin(), all.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(all, expected);
+        EXPECT_TRUE(ListMatchingFilesPacked(handle, filePattern, false).otherNames.isEmpty());
+    }
+    ::unlink(bad.constData());
+}
+
+TEST_F(FileFilterTest, PackedNamesBehaveAsStringsOfTheirOwn) {
+    // The names share one block: a changed name must not show through in
+    // its neighbours, and a name kept must outlive the listing.
+    QString kept;
+    QString changed;
+    {
+        const FolderHandle handle = FolderHandle::Open(tree.Path());
+        FolderListing listing = ListMatchingFilesPacked(handle, FilePattern("*.txt"), false);
+        ASSERT_EQ(listing.names, QStringList({".hidden.txt", "A.txt", "a.txt", "b.txt",
+                                              "dangling.txt", "linkfile.txt"}));
+        kept = listing.names[2];
+        changed = listing.names[1];
+        changed.append(QStringLiteral("-and-a-long-tail"));
+        listing.names[3].prepend(QStringLiteral("x"));
+        listing.names[4][0] = QChar('D');
+        EXPECT_EQ(listing.names, QStringList({".hidden.txt", "A.txt", "a.txt", "xb.txt",
+                                              "Dangling.txt", "linkfile.txt"}));
+    }
+    EXPECT_EQ(kept, QStringLiteral("a.txt"));
+    EXPECT_EQ(changed, QStringLiteral("A.txt-and-a-long-tail"));
+    kept.append(QStringLiteral("!"));  // alone with the block now
+    EXPECT_EQ(kept, QStringLiteral("a.txt!"));
 }
 
 }  // namespace

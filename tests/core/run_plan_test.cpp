@@ -143,7 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
         RenameCase{"DeleteThatFindsNothing", "*.*",
                    Options(W::Prefix, P::Delete, S::After, "zzz", "", "", false, true)},
         RenameCase{"CounterOfZeroClashes", "*.*",
-                   Options(W::Whole, P::Replace, S::Replace, "f", "x", "0", false, true)}),
+                   Options(W::Whole, P::Replace, S::Replace, "f", "x", "0", false, true)},
+        RenameCase{"NumbersPastANameThePatternLeavesOut", "a*;b*",
+                   Options(W::Whole, P::Replace, S::Replace, "README", "", "", true, true)}),
     [](const ::testing::TestParamInfo<RenameCase>& info) { return std::string(info.param.name); });
 
 struct FormatCase {
