@@ -25,6 +25,6 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://quillon.example.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The Chinese interface needs a font with the characters; the program runs
 # without one, with boxes for text.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-wqy-microhei)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei, fonts-liberation2")
 
 include(CPack)

@@ -18,8 +18,8 @@ depends=$(timeout 60 dpkg-deb -f "$deb" Depends)
 for library in libqt6core6 libqt6widgets6 libc6; do
     echo "$depends" | grep -q "$library" || fail "Depends lacks $library: $depends"
 done
-[ "$(timeout 60 dpkg-deb -f "$deb" Recommends)" = "fonts-wqy-microhei" ] ||
-    fail "the package does not recommend fonts-wqy-microhei"
+[ "$(timeout 60 dpkg-deb -f "$deb" Recommends)" = "fonts-wqy-microhei, fonts-liberation2" ] ||
+    fail "the package does not recommend fonts-wqy-microhei and fonts-liberation2"
 
 root="$scratch/root"
 timeout 120 dpkg -x "$deb" "$root" || fail "dpkg -x failed"
