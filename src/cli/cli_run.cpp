@@ -6,6 +6,7 @@
 #include <QStringBuilder>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "cli/journal_commands.h"
 #include "platform/system_folders.h"
@@ -120,12 +121,15 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
     QStringList folders{start};
     QList<FolderId> walked;
     QList<FolderListing> walkedFiles;
+    QList<FolderHandle> walkedHandles;
     if (options.rename.subfolders) {
         DirectoryFolderList list;
         list.SetIncludeHidden(options.hiddenFolders);
         // The walk lists each folder's files as it reads the folder.
         list.SetFilePattern(FilePattern(options.pattern));
-        FolderWalk walk = GetAllDirs(start, list, {options.hiddenFolders});
+        // The walk keeps the folders it found open where it can: each is then
+        // renamed in without being opened again.
+        FolderWalk walk = GetAllDirs(start, list, {options.hiddenFolders, true});
         if (!walk.ok) {
             output.err(QStringLiteral("nothing renamed: %1").arg(walk.error));
             return kSomeFailed;
@@ -133,6 +137,7 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
         folders = walk.folders;
         walked = walk.ids;
         if (walk.files.size() == folders.size()) walkedFiles = std::move(walk.files);
+        if (walk.handles.size() == folders.size()) walkedHandles = std::move(walk.handles);
     }
 
     std::unique_ptr<FolderSimulation> simulation;
@@ -166,7 +171,11 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
     for (qsizetype i = 0; i < folders.size(); ++i) {
         const QString& folder = folders.at(i);
         int code = 0;
-        const FolderHandle handle = FolderHandle::Open(AddBackslash(folder), &code);
+        // The walk's own handle leads to the folder it read; one opened by
+        // the path now is compared with what the walk found there.
+        const bool walkedHandle = i < walkedHandles.size() && walkedHandles.at(i).IsOpen();
+        const FolderHandle handle = walkedHandle ? std::exchange(walkedHandles[i], {})
+                                                 : FolderHandle::Open(AddBackslash(folder), &code);
         FolderListing files;
         if (!handle.IsOpen()) {
             files.error = QString::fromLocal8Bit(std::strerror(code));
@@ -192,7 +201,7 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
             anyFailed = true;
             continue;
         }
-        if (i < walked.size() && handle.Id() != walked.at(i)) {
+        if (!walkedHandle && i < walked.size() && handle.Id() != walked.at(i)) {
             output.err(
                 QStringLiteral("folder %1 was replaced during the run; left alone").arg(folder));
             anyFailed = true;

@@ -6,6 +6,7 @@
 #include "cli/cli_run.h"
 #include "cli/format_command.h"
 #include "cli/journal_commands.h"
+#include "platform/descriptor_limit.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ int main(int argc, char* argv[]) {
     using namespace quillon::cli;
     static char outBuffer[1 << 16];
     std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
+    // A run through a tree keeps its folders open, as many as it may.
+    quillon::RaiseDescriptorLimit();
 
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments.append(QFile::decodeName(argv[i]));

@@ -103,6 +103,9 @@ QString CheckNewName(const QString& name) {
     if (name.isEmpty()) return QStringLiteral("the new name is empty");
     if (name == QLatin1String(".") || name == QLatin1String(".."))
         return QStringLiteral("\"%1\" cannot be a file name").arg(name);
+    // Counted in the bytes the name is written with (UTF-8, as file names
+    // are encoded), so the check and the file system never disagree.
+    qsizetype bytes = 0;
     for (qsizetype i = 0; i < name.size(); ++i) {
         const QChar c = name[i];
         if (c == QLatin1Char('/') || c == PathSeparator())
@@ -110,14 +113,14 @@ QString CheckNewName(const QString& name) {
         if (c.isNull()) return QStringLiteral("the new name contains a NUL character");
         if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
             ++i;
+            bytes += 4;
             continue;
         }
         // Half of a character: no encoding writes it back as it was.
         if (c.isSurrogate()) return QStringLiteral("the new name contains half of a character");
+        bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : 3;
     }
-    // Counted in the bytes the name is written with, so the check and the
-    // file system never disagree.
-    if (QFile::encodeName(name).size() > kMaxNameBytes)
+    if (bytes > kMaxNameBytes)
         return QStringLiteral("the new name is longer than %1 bytes").arg(kMaxNameBytes);
     return {};
 }
@@ -169,7 +172,8 @@ FileRef DiskFileMover::Ref(const QString& path) const {
         const QStringView folder =
             slash < 0 ? QStringView() : FolderKey(QStringView(path).left(slash == 0 ? 1 : slash));
         if (const Bound* bound = BoundFolder(folder)) {
-            const QByteArray name = QFile::encodeName(path.mid(slash + 1));
+            // Encoded straight from the path: no copy of the name in between.
+            const QByteArray name = QStringView(path).mid(slash + 1).toLocal8Bit();
             return {bound->handle.Fd(), name, bound->prefix + name};
         }
     }

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -14,6 +15,8 @@ namespace quillon {
 struct FolderHandle::Shared {
     int fd = -1;
     FolderId id;
+    // Opened at the start of the folder; a second reading winds back.
+    mutable std::atomic<bool> read{false};
     ~Shared() {
         if (fd >= 0) ::close(fd);
     }
@@ -75,6 +78,10 @@ std::optional<FolderId> FolderHandle::IdBelow(const QString& name, int* error) c
     return FolderId{info.st_dev, info.st_ino};
 }
 
+bool FolderHandle::MarkRead() const {
+    return shared_ && shared_->read.exchange(true);
+}
+
 int FolderHandle::Fd() const {
     return shared_ ? shared_->fd : -1;
 }
@@ -107,12 +114,13 @@ FolderReader::FolderReader(const FolderHandle& folder) {
         return;
     }
     // The handle may have been read before: start from the top.
-    if (::lseek(folder.Fd(), 0, SEEK_SET) < 0) {
+    if (folder.MarkRead() && ::lseek(folder.Fd(), 0, SEEK_SET) < 0) {
         error_ = errno;
         return;
     }
     fd_ = folder.Fd();
-    buffer_ = std::make_unique<char[]>(kReadBufferSize);
+    // Filled by the kernel before it is read: not cleared first.
+    buffer_ = std::make_unique_for_overwrite<char[]>(kReadBufferSize);
 }
 
 FolderReader::~FolderReader() = default;

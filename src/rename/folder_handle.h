@@ -40,6 +40,9 @@ class FolderHandle {
 
     bool IsOpen() const { return shared_ != nullptr; }
     int Fd() const;
+    // Notes that the folder is being read through the handle; true when it
+    // was read before (its position must be wound back first).
+    bool MarkRead() const;
     FolderId Id() const;
     // The path it was opened by (for messages and for joining names).
     const QString& Path() const { return path_; }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/path_separator.h"
 #include "rename/file_filter.h"
@@ -33,6 +34,13 @@ QString JoinPath(const QString& folder, const QString& name) {
 
 bool DirectoryFolderList::SetPath(const QString& folder) {
     path_ = folder;
+    given_ = FolderHandle();
+    return Refresh();
+}
+
+bool DirectoryFolderList::SetFolder(const FolderHandle& folder) {
+    path_ = folder.Path();
+    given_ = folder;
     return Refresh();
 }
 
@@ -55,7 +63,7 @@ bool DirectoryFolderList::Refresh() {
         return false;
     }
     int code = 0;
-    FolderHandle folder = FolderHandle::Open(path_, &code);
+    FolderHandle folder = given_.IsOpen() ? std::exchange(given_, {}) : FolderHandle::Open(path_, &code);
     if (!folder.IsOpen()) {
         error_ = QString::fromLocal8Bit(std::strerror(code));
         return false;

@@ -21,6 +21,9 @@ class FolderList {
     // Points the list at a folder and reads it; false when the folder cannot
     // be entered or read (Error() tells why).
     virtual bool SetPath(const QString& folder) = 0;
+    // Points the list at a folder already opened (its path is the handle's)
+    // and reads it. A list that cannot read through a handle opens the path.
+    virtual bool SetFolder(const FolderHandle& folder) { return SetPath(folder.Path()); }
     virtual bool Refresh() = 0;
 
     virtual int SubfolderCount() const = 0;
@@ -56,6 +59,9 @@ class DirectoryFolderList : public FolderList {
     void SetFilePattern(const FilePattern& pattern) { filePattern_ = pattern; }
 
     bool SetPath(const QString& folder) override;
+    // Reads through the handle, not the path: the folder the handle leads to
+    // is the one read, whatever its path names meanwhile.
+    bool SetFolder(const FolderHandle& folder) override;
     bool Refresh() override;
     int SubfolderCount() const override { return static_cast<int>(subfolders_.size()); }
     QString Subfolder(int index) const override { return subfolders_.at(index); }
@@ -73,6 +79,8 @@ class DirectoryFolderList : public FolderList {
     std::optional<FilePattern> filePattern_;
     std::optional<FolderListing> files_;
     FolderHandle folder_;
+    // The handle SetFolder gave, read by the next Refresh.
+    FolderHandle given_;
 };
 
 }  // namespace quillon

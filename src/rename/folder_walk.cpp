@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/descriptor_limit.h"
 #include "platform/path_separator.h"
 #include "textutil/path_functions.h"
 
@@ -31,9 +32,14 @@ QString LastPart(const QString& path) {
     return path.mid(path.lastIndexOf(PathSeparator()) + 1);
 }
 
+// Descriptors left to the rest of the program (the journal, its output, the
+// libraries) when the walk keeps folders open.
+constexpr long kReservedDescriptors = 256;
+
 struct Found {
     QString path;
     FolderId id;
+    FolderHandle handle;  // kept open, when the walk keeps handles
 };
 
 }  // namespace
@@ -48,7 +54,9 @@ FolderWalk GetAllDirs(const QString& path, FolderList& folderList, const WalkOpt
     std::set<std::pair<dev_t, ino_t>> visited{{startHandle.Id().device, startHandle.Id().inode}};
     QList<QList<Found>> levels;
     QList<FolderListing> files;
-    levels.append(QList<Found>{{start, startHandle.Id()}});
+    long spare = options.keepHandles ? DescriptorLimit() - kReservedDescriptors : 0;
+    const bool keepStart = spare-- > 0;
+    levels.append(QList<Found>{{start, startHandle.Id(), keepStart ? startHandle : FolderHandle()}});
     for (int level = 1;; ++level) {
         if (level + 1 > kWalkLevelCapacity) {
             return Failed(QStringLiteral("the folder tree is more than %1 levels deep")
@@ -57,14 +65,15 @@ FolderWalk GetAllDirs(const QString& path, FolderList& folderList, const WalkOpt
         QList<Found> next;
         for (const Found& folder : levels.last()) {
             // Pointing the list at a folder reads it; it is not read again.
-            if (!folderList.SetPath(folder.path))
-                return Unreadable(folder.path, folderList.Error());
+            const bool read = folder.handle.IsOpen() ? folderList.SetFolder(folder.handle)
+                                                     : folderList.SetPath(folder.path);
+            if (!read) return Unreadable(folder.path, folderList.Error());
             if (std::optional<FolderListing> listed = folderList.TakeFiles())
                 files.append(std::move(*listed));
-            // One descriptor at a time: a wide tree must not use up the
-            // process's descriptors. The path must still lead to the folder
-            // found from its parent; the list's own descriptor is the folder
-            // it read.
+            // Without kept handles, one descriptor at a time: a wide tree must
+            // not use up the process's descriptors. The path must still lead
+            // to the folder found from its parent; the list's own descriptor
+            // is the folder it read.
             FolderHandle handle = folderList.ReadFolder();
             if (level == 1 && !handle.IsOpen()) handle = std::exchange(startHandle, {});
             if (!handle.IsOpen()) handle = FolderHandle::Open(folder.path, &code);
@@ -78,10 +87,19 @@ FolderWalk GetAllDirs(const QString& path, FolderList& folderList, const WalkOpt
                 const QString subfolder = folderList.Subfolder(i);
                 const QString name = LastPart(subfolder);
                 if (name.startsWith(QLatin1Char('.')) && !includeHidden) continue;
+                if (spare > 0) {
+                    FolderHandle below = handle.OpenBelow(name, subfolder, &code);
+                    if (!below.IsOpen()) return Unreadable(subfolder, ErrorText(code));
+                    const FolderId id = below.Id();
+                    if (!visited.insert({id.device, id.inode}).second) continue;
+                    --spare;
+                    next.append({subfolder, id, std::move(below)});
+                    continue;
+                }
                 const std::optional<FolderId> below = handle.IdBelow(name, &code);
                 if (!below) return Unreadable(subfolder, ErrorText(code));
                 if (!visited.insert({below->device, below->inode}).second) continue;
-                next.append({subfolder, *below});
+                next.append({subfolder, *below, {}});
             }
         }
         if (next.isEmpty()) break;
@@ -94,6 +112,7 @@ FolderWalk GetAllDirs(const QString& path, FolderList& folderList, const WalkOpt
         for (const Found& folder : level) {
             walk.folders.append(folder.path);
             walk.ids.append(folder.id);
+            if (options.keepHandles) walk.handles.append(folder.handle);
         }
     }
     return walk;

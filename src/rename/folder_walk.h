@@ -17,6 +17,10 @@ struct WalkOptions {
     // Also walk into hidden folders (names beginning with "."). They are
     // walked anyway when the start folder is, or lies in, such a folder.
     bool hiddenFolders = false;
+    // Keep every folder open once found, while the process's descriptors
+    // allow (FolderWalk::handles): a run then renames in each folder without
+    // opening it again, and in the very folder the walk found and read.
+    bool keepHandles = false;
 };
 
 struct FolderWalk {
@@ -35,11 +39,15 @@ struct FolderWalk {
     // takes them from here rather than reading the folder again. Empty
     // otherwise.
     QList<FolderListing> files;
+    // With WalkOptions::keepHandles, for each folder the walk's open handle
+    // of it, or an empty one where the descriptors ran short (a run opens
+    // that folder by its path and compares it with `ids`). Empty otherwise.
+    QList<FolderHandle> handles;
 };
 
 // Walks the tree below `path` through `folderList`, which is left pointing at
-// the last folder read. Each subfolder is opened from its parent's descriptor
-// without following links, and a folder reached twice (a bind mount inside
+// the last folder read. Each subfolder is opened (or, when handles are not
+// kept, looked at) from its parent's descriptor without following links, and a folder reached twice (a bind mount inside
 // itself) is walked once. A folder that cannot be read, one that changed
 // during the walk, or a tree deeper than the level capacity fails the whole
 // walk before anything is returned. The caller puts the result into its

@@ -26,6 +26,8 @@ TEST(CheckNewName, CountsTheBytesTheNameIsWrittenWith) {
     } rows[] = {
         {"Ascii255", QString(255, 'n'), true},
         {"Ascii256", QString(256, 'n'), false},
+        {"Accented254", QString(127, u'é'), true},
+        {"Accented256", QString(128, u'é'), false},
         {"Chinese255", QString(85, u'中'), true},
         {"Chinese258", QString(86, u'中'), false},
         {"Pairs252PlusThree", Repeated(pair, 63) + "abc", true},
@@ -42,7 +44,9 @@ TEST(CheckNewName, CountsTheBytesTheNameIsWrittenWith) {
     for (const auto& row : rows) {
         const QString reason = CheckNewName(row.name);
         EXPECT_EQ(reason.isEmpty(), row.accepted) << row.label << ": " << reason.toStdString();
-        if (row.accepted) EXPECT_LE(QFile::encodeName(row.name).size(), 255) << row.label;
+        if (row.accepted) {
+            EXPECT_LE(QFile::encodeName(row.name).size(), 255) << row.label;
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include "platform/descriptor_limit.h"
 #include "qt_print.h"
 #include "rename/file_filter.h"
 #include "rename/folder_walk.h"
@@ -50,6 +52,88 @@ TEST(WalkListing, ListsNoFilesWithoutAPattern) {
     const FolderWalk walk = GetAllDirs(tree.Path(), list);
     ASSERT_TRUE(walk.ok);
     EXPECT_TRUE(walk.files.isEmpty());
+}
+
+// A tree of `count` folders below the start folder, each with one file.
+void MakeWideTree(testing::TempTree& tree, int count) {
+    for (int i = 0; i < count; ++i) {
+        const QString folder = QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0'));
+        tree.MakeFolder(folder);
+        tree.Write(folder + "/a.txt");
+    }
+}
+
+TEST(WalkListing, KeptHandlesLeadToTheFoldersFoundAndEachIsReadOnce) {
+    testing::TempTree tree;
+    MakeWideTree(tree, 5);
+    tree.MakeFolder("f02/inner");
+    CountingFolderList list;
+    list.SetFilePattern(FilePattern("*.txt"));
+    const FolderWalk walk = GetAllDirs(tree.Path(), list, {false, true});
+    ASSERT_TRUE(walk.ok) << walk.error;
+    EXPECT_EQ(list.reads, walk.folders.size());
+    ASSERT_EQ(walk.handles.size(), walk.folders.size());
+    for (qsizetype i = 0; i < walk.folders.size(); ++i) {
+        ASSERT_TRUE(walk.handles[i].IsOpen()) << walk.folders[i];
+        EXPECT_EQ(walk.handles[i].Id(), walk.ids[i]) << walk.folders[i];
+        // The handle lists the same files again, from the start.
+        EXPECT_EQ(ListMatchingFiles(walk.handles[i], FilePattern("*.txt")).names,
+                  walk.files[i].names)
+            << walk.folders[i];
+    }
+}
+
+// Sets the soft limit on open descriptors for the test's duration.
+class DescriptorLimitForTest {
+  public:
+    explicit DescriptorLimitForTest(rlim_t soft) {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        struct rlimit lowered = saved_;
+        lowered.rlim_cur = soft;
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~DescriptorLimitForTest() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+
+  private:
+    struct rlimit saved_ {};
+};
+
+TEST(WalkListing, WhenDescriptorsRunShortTheRestIsFoundByPathAndStillListed) {
+    testing::TempTree tree;
+    MakeWideTree(tree, 8);
+    FolderWalk walk;
+    {
+        // Room for three kept folders beyond the walk's reserve.
+        const long limit = 256 + 3;
+        const DescriptorLimitForTest lowered(limit);
+        ASSERT_EQ(DescriptorLimit(), limit);
+        DirectoryFolderList list;
+        list.SetFilePattern(FilePattern("*.txt"));
+        walk = GetAllDirs(tree.Path(), list, {false, true});
+    }
+    ASSERT_TRUE(walk.ok) << walk.error;
+    ASSERT_EQ(walk.folders.size(), 9);
+    ASSERT_EQ(walk.handles.size(), 9);
+    int kept = 0;
+    for (qsizetype i = 0; i < walk.folders.size(); ++i) {
+        if (walk.handles[i].IsOpen()) {
+            ++kept;
+            EXPECT_EQ(walk.handles[i].Id(), walk.ids[i]);
+        }
+        if (i > 0) {
+            EXPECT_EQ(walk.files[i].names, QStringList({"a.txt"})) << walk.folders[i];
+        }
+    }
+    EXPECT_EQ(kept, 3);
+}
+
+TEST(DescriptorLimit, IsRaisedToTheHardLimit) {
+    struct rlimit limit {};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    const DescriptorLimitForTest lowered(64);
+    EXPECT_EQ(RaiseDescriptorLimit(),
+              static_cast<long>(std::min<rlim_t>(limit.rlim_max, rlim_t{1} << 20)));
+    EXPECT_EQ(DescriptorLimit(), RaiseDescriptorLimit());
 }
 
 }  // namespace
