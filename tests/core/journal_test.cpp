@@ -79,7 +79,9 @@ TEST(Journal, ARecordCutAtAnyByteOrSpoiledIsLeftOutAndNothingBeforeIt) {
             EXPECT_EQ(read->moves.size(), wholeAgain ? 3 : 2) << cut;
             EXPECT_EQ(read->validLength, wholeAgain ? whole.size() : lastStart) << cut;
             EXPECT_EQ(read->tornTail, !wholeAgain && cut > lastStart) << cut;
-            if (wholeAgain) EXPECT_EQ(read->moves[2].newPath, MoveNumber(3).newPath);
+            if (wholeAgain) {
+                EXPECT_EQ(read->moves[2].newPath, MoveNumber(3).newPath);
+            }
         }
     }
     for (qsizetype spoiled = lastStart; spoiled < whole.size(); ++spoiled) {
