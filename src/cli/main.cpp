@@ -1,6 +1,8 @@
 #include <QFile>
+#include <QStringEncoder>
 #include <QStringList>
 #include <cstdio>
+#include <vector>
 
 #include "cli/cli_options.h"
 #include "cli/cli_run.h"
@@ -11,8 +13,13 @@
 namespace {
 
 void Write(std::FILE* stream, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, bytes.size(), stream);
+    // One line per file: encoded into a buffer kept from line to line
+    // rather than a new array each time.
+    static std::vector<char> bytes;
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    bytes.resize(static_cast<std::size_t>(encoder.requiredSpace(text.size())));
+    const char* end = encoder.appendToBuffer(bytes.data(), text);
+    std::fwrite(bytes.data(), 1, static_cast<std::size_t>(end - bytes.data()), stream);
 }
 
 }  // namespace

@@ -138,6 +138,13 @@ RenameResult FileMover::MoveInto(const QString& oldPath, const QString& targetFo
     return MoveChecked(oldPath, JoinName(targetFolder, newName));
 }
 
+RenameResult FileMover::MoveIntoJoined(const QString& oldPath, const QString& newName,
+                                       const QString& joinedPath) {
+    const QString reason = CheckNewName(newName);
+    if (!reason.isEmpty()) return Failure(EINVAL, reason, joinedPath);
+    return MoveChecked(oldPath, joinedPath);
+}
+
 DiskFileMover::DiskFileMover(FileSystemCalls& calls, NameIndex* index)
     : calls_(calls), index_(index) {
     BeginRun();

@@ -44,6 +44,10 @@ class FileMover {
     // it can never lead into another folder.
     RenameResult MoveInto(const QString& oldPath, const QString& targetFolder,
                           const QString& newName);
+    // The same, for a caller that has joined the folder and the name already:
+    // `joinedPath` must be the target folder, a separator and `newName`.
+    RenameResult MoveIntoJoined(const QString& oldPath, const QString& newName,
+                                const QString& joinedPath);
 
     // Until unbound, moves from and into `folder` (as the paths given to Move
     // name it) go through `handle`: they reach the folder that was opened

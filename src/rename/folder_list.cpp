@@ -63,7 +63,8 @@ bool DirectoryFolderList::Refresh() {
         return false;
     }
     int code = 0;
-    FolderHandle folder = given_.IsOpen() ? std::exchange(given_, {}) : FolderHandle::Open(path_, &code);
+    FolderHandle folder =
+        given_.IsOpen() ? std::exchange(given_, {}) : FolderHandle::Open(path_, &code);
     if (!folder.IsOpen()) {
         error_ = QString::fromLocal8Bit(std::strerror(code));
         return false;

@@ -56,7 +56,8 @@ FolderWalk GetAllDirs(const QString& path, FolderList& folderList, const WalkOpt
     QList<FolderListing> files;
     long spare = options.keepHandles ? DescriptorLimit() - kReservedDescriptors : 0;
     const bool keepStart = spare-- > 0;
-    levels.append(QList<Found>{{start, startHandle.Id(), keepStart ? startHandle : FolderHandle()}});
+    levels.append(
+        QList<Found>{{start, startHandle.Id(), keepStart ? startHandle : FolderHandle()}});
     for (int level = 1;; ++level) {
         if (level + 1 > kWalkLevelCapacity) {
             return Failed(QStringLiteral("the folder tree is more than %1 levels deep")

@@ -47,11 +47,12 @@ struct FolderWalk {
 
 // Walks the tree below `path` through `folderList`, which is left pointing at
 // the last folder read. Each subfolder is opened (or, when handles are not
-// kept, looked at) from its parent's descriptor without following links, and a folder reached twice (a bind mount inside
-// itself) is walked once. A folder that cannot be read, one that changed
-// during the walk, or a tree deeper than the level capacity fails the whole
-// walk before anything is returned. The caller puts the result into its
-// collection or list box (and empties that first when it should).
+// kept, looked at) from its parent's descriptor without following links, and
+// a folder reached twice (a bind mount inside itself) is walked once. A folder
+// that cannot be read, one that changed during the walk, or a tree deeper
+// than the level capacity fails the whole walk before anything is returned.
+// The caller puts the result into its collection or list box (and empties
+// that first when it should).
 FolderWalk GetAllDirs(const QString& path, FolderList& folderList, const WalkOptions& options = {});
 
 }  // namespace quillon

@@ -42,7 +42,9 @@ FolderOutcome RenameFiles(const QStringList& names, const QString& folder,
         file.oldPath = source % name;
         file.newName = newName;
         file.wantedPath = destination % newName;
-        const RenameResult moved = context.mover.MoveInto(file.oldPath, destination, newName);
+        // `destination` ends with a separator: the wanted path is the join.
+        const RenameResult moved =
+            context.mover.MoveIntoJoined(file.oldPath, newName, file.wantedPath);
         file.ok = moved.ok;
         file.finalPath = moved.finalPath;
         file.error = moved.error;
