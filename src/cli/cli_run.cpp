@@ -172,7 +172,7 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
         const QString& folder = folders.at(i);
         int code = 0;
         // The walk's own handle leads to the folder it read; one opened by
-        // the path now is compared with what the walk found there.
+        // the path now leads to whatever the path names.
         const bool walkedHandle = i < walkedHandles.size() && walkedHandles.at(i).IsOpen();
         const FolderHandle handle = walkedHandle ? std::exchange(walkedHandles[i], {})
                                                  : FolderHandle::Open(AddBackslash(folder), &code);
@@ -201,7 +201,12 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
             anyFailed = true;
             continue;
         }
-        if (!walkedHandle && i < walked.size() && handle.Id() != walked.at(i)) {
+        // The path must still name the folder, or the lines and the journal
+        // would name files where they are not.
+        const FolderId named =
+            !walkedHandle ? handle.Id()
+                          : FolderHandle::IdOfPath(AddBackslash(folder)).value_or(FolderId{});
+        if (i < walked.size() && named != walked.at(i)) {
             output.err(
                 QStringLiteral("folder %1 was replaced during the run; left alone").arg(folder));
             anyFailed = true;

@@ -82,6 +82,17 @@ bool FolderHandle::MarkRead() const {
     return shared_ && shared_->read.exchange(true);
 }
 
+std::optional<FolderId> FolderHandle::IdOfPath(const QString& path, int* error) {
+    const QByteArray native = QFile::encodeName(path.isEmpty() ? QStringLiteral(".") : path);
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0) {
+        if (error) *error = errno;
+        return std::nullopt;
+    }
+    if (error) *error = 0;
+    return FolderId{info.st_dev, info.st_ino};
+}
+
 int FolderHandle::Fd() const {
     return shared_ ? shared_->fd : -1;
 }

@@ -38,6 +38,10 @@ class FolderHandle {
     // Fails with ENOTDIR for anything but a folder.
     std::optional<FolderId> IdBelow(const QString& name, int* error = nullptr) const;
 
+    // Which folder a path names now (a link at its end followed, as Open
+    // follows it), without opening it.
+    static std::optional<FolderId> IdOfPath(const QString& path, int* error = nullptr);
+
     bool IsOpen() const { return shared_ != nullptr; }
     int Fd() const;
     // Notes that the folder is being read through the handle; true when it
