@@ -10,8 +10,8 @@
 namespace quillon {
 namespace {
 
-QString WithoutPrefixText(const QString& prefix, const QString& newPrefix) {
-    return ReplaceAll(prefix, newPrefix, QString(), false);
+QString WithoutPrefixText(QStringView prefix, const QString& newPrefix) {
+    return ReplaceAll(prefix.toString(), newPrefix, QString(), false);
 }
 
 QString WholeName(const NameParts& parts, const RenameOptions& options, const QString& counter) {

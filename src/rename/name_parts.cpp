@@ -6,8 +6,9 @@ NameParts SplitName(const QString& name) {
     // A plain backward scan: this runs for every file of a run.
     qsizetype dot = name.size() - 1;
     while (dot >= 0 && name[dot] != QLatin1Char('.')) --dot;
-    if (dot < 0) return {name, QString()};
-    return {name.left(dot), name.mid(dot)};
+    const QStringView whole(name);
+    if (dot < 0) return {whole, QStringView()};
+    return {whole.left(dot), whole.mid(dot)};
 }
 
 }  // namespace quillon

@@ -52,7 +52,8 @@ TEST(SplitName, CutsAtTheLastDot) {
         {"ends.", "ends", "."},
     };
     for (const Row& row : rows) {
-        const NameParts parts = SplitName(QString::fromUtf8(row.name));
+        const QString name = QString::fromUtf8(row.name);
+        const NameParts parts = SplitName(name);
         EXPECT_EQ(parts.prefix, QString::fromUtf8(row.prefix)) << row.name;
         EXPECT_EQ(parts.suffixPart, QString::fromUtf8(row.suffixPart)) << row.name;
     }
