@@ -138,8 +138,14 @@ NameIndex::NameIndex()
 
 NameIndex::Folder* NameIndex::Held(QStringView key) const {
     if (last_ && key == lastKey_) return last_;
-    const auto it = folders_.constFind(key.toString());
-    if (it == folders_.cend()) return nullptr;
+    if (folders_.isEmpty()) return nullptr;
+    if (!missedKey_.isNull() && key == missedKey_) return nullptr;
+    QString owned = key.toString();
+    const auto it = folders_.constFind(owned);
+    if (it == folders_.cend()) {
+        missedKey_ = std::move(owned);
+        return nullptr;
+    }
     lastKey_ = it.key();
     last_ = it.value();
     return last_;
@@ -156,6 +162,7 @@ NameIndex::Folder& NameIndex::FolderOf(QStringView key) {
         if (!folder.listed) folder.names = NameSet();
     }
     folders_.insert(folderKey, &folder);
+    missedKey_.clear();
     lastKey_ = folderKey;
     last_ = &folder;
     return folder;
@@ -170,6 +177,7 @@ bool NameIndex::ReadInto(const QString& folder,
     held.listed = read([&held](QStringView name) { held.names.Insert(name); });
     if (!held.listed) held.names = NameSet();
     folders_.insert(folderKey, &held);
+    missedKey_.clear();
     lastKey_ = folderKey;
     last_ = &held;
     return held.listed;
@@ -185,6 +193,7 @@ void NameIndex::Hold(const QString& folder, const QStringList& names, const QStr
     held.names.InsertMany(names);
     held.names.InsertMany(more);
     folders_.insert(folderKey, &held);
+    missedKey_.clear();
     lastKey_ = folderKey;
     last_ = &held;
 }

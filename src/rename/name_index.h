@@ -97,6 +97,9 @@ class NameIndex {
     // The folder asked about last: runs ask about one folder many times.
     mutable QString lastKey_;
     mutable Folder* last_ = nullptr;
+    // The folder last asked for and not held (null when none): a run asks
+    // for each file's folder several times, mostly for folders never held.
+    mutable QString missedKey_;
     // For a wanted path: how many of its variants (the path itself counting
     // as number 0) are known to be taken in a row, so the next search starts
     // there. Lowered when one of them is removed.
