@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -19,15 +18,6 @@ namespace {
 
 constexpr qsizetype kFirstCapacity = 1 << 20;
 constexpr qsizetype kLargestStep = 64 << 20;
-// How far ahead of the last record the helper prepares the mapping, and how
-// often it looks.
-constexpr qsizetype kPrepareAhead = 4 << 20;
-constexpr auto kPrepareInterval = std::chrono::milliseconds(50);
-constexpr auto kFlushInterval = std::chrono::seconds(1);
-
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23  // Linux 5.14
-#endif
 
 QString ErrorText(int code) {
     return QString::fromLocal8Bit(std::strerror(code));
@@ -86,13 +76,9 @@ bool JournalWriter::Grow(qsizetype needed) {
         error_ = ErrorText(errno);
         return false;
     }
-    const std::lock_guard<std::mutex> lock(mutex_);
     if (map_ != nullptr) ::munmap(map_, capacity_);
     map_ = static_cast<char*>(map);
     capacity_ = capacity;
-    // A new mapping starts without pages; what lies before the last record
-    // is not written again.
-    prepared_ = used_.load(std::memory_order_relaxed);
     return true;
 }
 
@@ -115,27 +101,15 @@ bool JournalWriter::Append(const journal::Move& move) {
 
 void JournalWriter::FlushLoop() {
     qsizetype synced = used_.load();
-    auto lastFlush = std::chrono::steady_clock::now();
-    const long page = ::sysconf(_SC_PAGESIZE);
     std::unique_lock<std::mutex> lock(mutex_);
     while (!stopping_) {
-        wake_.wait_for(lock, kPrepareInterval, [this] { return stopping_; });
+        wake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_; });
         if (stopping_) break;
         const qsizetype used = used_.load(std::memory_order_acquire);
-        // Write faults taken here, not in the run: the pages ahead of the
-        // last record become writable before the run reaches them. Where the
-        // system cannot do this, the run takes the faults itself.
-        const qsizetype from = std::max(prepared_, used) / page * page;
-        const qsizetype to = std::min(capacity_, used + kPrepareAhead);
-        if (map_ != nullptr && to > from) {
-            if (::madvise(map_ + from, to - from, MADV_POPULATE_WRITE) == 0) prepared_ = to;
-        }
-        const auto now = std::chrono::steady_clock::now();
-        if (used == synced || now - lastFlush < kFlushInterval) continue;
+        if (used == synced) continue;
         lock.unlock();
         ::fdatasync(fd_);
         synced = used;
-        lastFlush = now;
         lock.lock();
     }
 }

@@ -17,9 +17,7 @@ namespace quillon {
 // system's page cache the moment it is written, so a process killed at any
 // point (kill -9) leaves every record written before, and a run pays no
 // system call per file. A helper thread flushes the file to disk at most once
-// a second, so a power cut loses at most the last second, and meanwhile makes
-// the mapping's next pages ready for writing, so the run rarely stops at a
-// page fault. The file is locked
+// a second, so a power cut loses at most the last second. The file is locked
 // (flock) while the writer lives: a journal that can be locked belongs to no
 // running program.
 class JournalWriter {
@@ -53,11 +51,8 @@ class JournalWriter {
 
     QString path_;
     int fd_ = -1;
-    // map_ and capacity_ change under mutex_ (the helper prepares pages of
-    // the mapping); the writing thread reads them without it.
     char* map_ = nullptr;
     qsizetype capacity_ = 0;
-    qsizetype prepared_ = 0;  // the mapping is ready for writing up to here
     std::atomic<qsizetype> used_{0};
     quint64 moves_ = 0;
     QString error_;
