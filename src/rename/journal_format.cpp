@@ -117,15 +117,22 @@ QByteArray EncodeHeader(const Header& header) {
 }
 
 void EncodeMove(const Move& move, QByteArray* out) {
-    QByteArray payload;
-    payload.reserve(move.oldPath.size() + move.newPath.size() + 40);
-    PutBytes(&payload, move.oldPath);
-    PutBytes(&payload, move.newPath);
-    PutU64(&payload, move.device);
-    PutU64(&payload, move.inode);
-    PutU8(&payload, move.copy ? 1 : 0);
-    PutU64(&payload, move.sourceSize);
-    Frame(RecordType::Move, payload, out);
+    // Framed in place, one record per renamed file: the payload is not
+    // gathered in an array of its own first. The same bytes as Frame lays out.
+    const auto size =
+        static_cast<quint32>(4 + move.oldPath.size() + 4 + move.newPath.size() + 8 + 8 + 1 + 8);
+    out->reserve(out->size() + kFrameSize + size);
+    PutU32(out, size);
+    const qsizetype checked = out->size();
+    PutU8(out, static_cast<quint8>(RecordType::Move));
+    PutBytes(out, move.oldPath);
+    PutBytes(out, move.newPath);
+    PutU64(out, move.device);
+    PutU64(out, move.inode);
+    PutU8(out, move.copy ? 1 : 0);
+    PutU64(out, move.sourceSize);
+    PutU32(out, Crc32(out->constData() + checked, qsizetype(size) + 1));
+    PutU32(out, size);
 }
 
 QByteArray EncodeFinished(const Finished& finished) {

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QStringEncoder>
 #include <QStringList>
 
 #include "rename/journal_writer.h"
@@ -41,6 +42,16 @@ bool ListingInodesHold(const char* folder) {
 }
 
 // The part of a path before its last separator.
+// A path's bytes as QFile::encodeName gives them (UTF-8), written into `out`
+// over its previous contents: a run records two paths per file, and the
+// record's arrays keep their memory from file to file.
+void EncodePathInto(const QString& path, QByteArray* out) {
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    out->resize(encoder.requiredSpace(path.size()));
+    const char* end = encoder.appendToBuffer(out->data(), path);
+    out->resize(end - out->constData());
+}
+
 QByteArrayView FolderOfPath(const QByteArray& path) {
     const qsizetype slash = path.lastIndexOf('/');
     return slash <= 0 ? QByteArrayView("/") : QByteArrayView(path.constData(), slash);
@@ -122,8 +133,8 @@ const RunJournal::FolderFacts& RunJournal::FolderOf(const QByteArray& path) {
 
 void RunJournal::Record(const QString& oldPath, const QString& finalPath, quint64 listedInode) {
     if (!writer_ || finalPath.isEmpty() || oldPath == finalPath) return;
-    move_.oldPath = QFile::encodeName(oldPath);
-    move_.newPath = QFile::encodeName(finalPath);
+    EncodePathInto(oldPath, &move_.oldPath);
+    EncodePathInto(finalPath, &move_.newPath);
     move_.copy = false;
     move_.sourceSize = 0;
     if (listedInode != 0 && FolderOfPath(move_.oldPath) == FolderOfPath(move_.newPath)) {

@@ -163,6 +163,24 @@ TEST_F(JournalRestore, InodesFromTheListingIdentifyTheMovedFiles) {
     EXPECT_EQ(Contents(), QStringList({"a.jpg=a.jpg", "b.jpg=b.jpg", "c.jpg=c.jpg"}));
 }
 
+// Names beyond ASCII are recorded in the bytes the file system holds, and
+// go back to exactly those bytes.
+TEST_F(JournalRestore, NamesBeyondAsciiAreRecordedAndRestoredByteForByte) {
+    for (const char* name : {"夏天 é.jpg", "𠀀.jpg"}) files_.Write(name, name);
+    const QStringList before = Contents();
+    const QString journal = RenameRecorded({QStringLiteral("夏天 é.jpg"), QStringLiteral("𠀀.jpg")},
+                                           PrefixReplace("照片", false));
+
+    const std::optional<JournalContents> contents = ReadJournal(journal);
+    ASSERT_TRUE(contents);
+    ASSERT_EQ(contents->moves.size(), 2);
+    EXPECT_EQ(contents->moves[0].oldPath, QFile::encodeName(files_.Path("夏天 é.jpg")));
+    EXPECT_EQ(contents->moves[0].newPath, QFile::encodeName(files_.Path("照片1.jpg")));
+    EXPECT_EQ(contents->moves[1].oldPath, QFile::encodeName(files_.Path("𠀀.jpg")));
+    EXPECT_EQ(Restore(journal).restored, 2);
+    EXPECT_EQ(Contents(), before);
+}
+
 // Another program replaced a file between the listing and the run: the run
 // renamed the new file, but the journal names the listed one. The restore
 // must then leave that file where it is rather than take the wrong one back.

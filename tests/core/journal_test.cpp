@@ -54,6 +54,29 @@ TEST(Journal, ChecksumIsTheStandardCrc32) {
               whole);
 }
 
+// A move record laid out byte for byte as journals on disk hold it (the
+// length, the type, the two paths each after its length, device, inode, the
+// copy mark, the source's size, the checksum, the length again, all little
+// endian): a later build must read what an earlier one wrote.
+TEST(Journal, AMoveRecordKeepsItsLayoutOnDisk) {
+    journal::Move move{"/a/x.txt", "/a/y.txt", 0x0102, 0x0A0B0C, true, 5};
+    QByteArray encoded;
+    journal::EncodeMove(move, &encoded);
+    EXPECT_EQ(encoded.toHex().toStdString(),
+              "31000000"  // length
+              "02"        // a move
+              "08000000"
+              "2f612f782e747874"  // "/a/x.txt"
+              "08000000"
+              "2f612f792e747874"  // "/a/y.txt"
+              "0201000000000000"
+              "0c0b0a0000000000"  // device, inode
+              "01"
+              "0500000000000000"  // a copy of 5 bytes
+              "1aaf253c"          // CRC-32 of type and payload
+              "31000000");        // length again
+}
+
 TEST(Journal, ARecordCutAtAnyByteOrSpoiledIsLeftOutAndNothingBeforeIt) {
     TempTree tree;
     const QByteArray whole = WriteUnfinished(tree.Path("whole"), 3);
