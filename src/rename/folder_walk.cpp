@@ -4,9 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <set>
-#include <thread>
 #include <utility>
-#include <vector>
 
 #include "platform/descriptor_limit.h"
 #include "platform/path_separator.h"
@@ -37,35 +35,6 @@ QString LastPart(const QString& path) {
 // Descriptors left to the rest of the program (the journal, its output, the
 // libraries) when the walk keeps folders open.
 constexpr long kReservedDescriptors = 256;
-
-// The fewest subfolders of one folder opened on a second thread.
-constexpr qsizetype kOpenAheadFrom = 64;
-
-struct Opened {
-    FolderHandle handle;
-    int code = 0;  // why it could not be opened
-};
-
-// Opens the subfolders (full paths) of an opened folder, never through a
-// link; half of them on a second thread when there are many.
-std::vector<Opened> OpenAllBelow(const FolderHandle& parent, const QStringList& paths) {
-    std::vector<Opened> opened(static_cast<std::size_t>(paths.size()));
-    const auto openRange = [&](qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i) {
-            Opened& one = opened[std::size_t(i)];
-            one.handle = parent.OpenBelow(LastPart(paths.at(i)), paths.at(i), &one.code);
-        }
-    };
-    if (paths.size() < kOpenAheadFrom || std::thread::hardware_concurrency() < 2) {
-        openRange(0, paths.size());
-        return opened;
-    }
-    const qsizetype half = paths.size() / 2;
-    std::thread helper(openRange, half, paths.size());
-    openRange(0, half);
-    helper.join();
-    return opened;
-}
 
 struct Found {
     QString path;
@@ -121,41 +90,23 @@ FolderWalk GetAllDirs(const QString& path, FolderList& folderList, const WalkOpt
                     QStringLiteral("folder %1 was replaced during the walk").arg(folder.path),
                     folder.path);
             }
-            QStringList below;
             for (int i = 0; i < folderList.SubfolderCount(); ++i) {
-                QString subfolder = folderList.Subfolder(i);
-                if (LastPart(subfolder).startsWith(QLatin1Char('.')) && !includeHidden) continue;
-                below.append(std::move(subfolder));
-            }
-            if (spare >= below.size()) {
-                // All kept open: opened at once, on two threads when many.
-                std::vector<Opened> opened = OpenAllBelow(handle, below);
-                for (qsizetype i = 0; i < below.size(); ++i) {
-                    Opened& found = opened[std::size_t(i)];
-                    if (!found.handle.IsOpen())
-                        return Unreadable(below.at(i), ErrorText(found.code));
-                    const FolderId id = found.handle.Id();
-                    if (!visited.insert({id.device, id.inode}).second) continue;
-                    --spare;
-                    next.append({below.at(i), id, std::move(found.handle)});
-                }
-                continue;
-            }
-            for (const QString& subfolder : below) {
+                const QString subfolder = folderList.Subfolder(i);
                 const QString name = LastPart(subfolder);
+                if (name.startsWith(QLatin1Char('.')) && !includeHidden) continue;
                 if (spare > 0) {
-                    FolderHandle opened = handle.OpenBelow(name, subfolder, &code);
-                    if (!opened.IsOpen()) return Unreadable(subfolder, ErrorText(code));
-                    const FolderId id = opened.Id();
+                    FolderHandle below = handle.OpenBelow(name, subfolder, &code);
+                    if (!below.IsOpen()) return Unreadable(subfolder, ErrorText(code));
+                    const FolderId id = below.Id();
                     if (!visited.insert({id.device, id.inode}).second) continue;
                     --spare;
-                    next.append({subfolder, id, std::move(opened)});
+                    next.append({subfolder, id, std::move(below)});
                     continue;
                 }
-                const std::optional<FolderId> id = handle.IdBelow(name, &code);
-                if (!id) return Unreadable(subfolder, ErrorText(code));
-                if (!visited.insert({id->device, id->inode}).second) continue;
-                next.append({subfolder, *id, {}});
+                const std::optional<FolderId> below = handle.IdBelow(name, &code);
+                if (!below) return Unreadable(subfolder, ErrorText(code));
+                if (!visited.insert({below->device, below->inode}).second) continue;
+                next.append({subfolder, *below, {}});
             }
         }
         if (next.isEmpty()) break;
