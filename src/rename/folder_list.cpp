@@ -8,9 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <thread>
 #include <utility>
-#include <vector>
 
 #include "platform/path_separator.h"
 #include "rename/file_filter.h"
@@ -37,7 +35,6 @@ QString JoinPath(const QString& folder, const QString& name) {
 bool DirectoryFolderList::SetPath(const QString& folder) {
     path_ = folder;
     given_ = FolderHandle();
-    ahead_.clear();
     return Refresh();
 }
 
@@ -65,41 +62,14 @@ bool DirectoryFolderList::Refresh() {
         error_ = QStringLiteral("no folder given");
         return false;
     }
-    Reading reading;
-    if (given_.IsOpen()) {
-        const FolderHandle folder = std::exchange(given_, {});
-        // Read ahead through this very handle (the entry keeps it open, so
-        // its descriptor cannot stand for another folder meanwhile).
-        const auto ahead = ahead_.find(folder.Fd());
-        if (ahead != ahead_.end()) {
-            reading = std::move(ahead->second);
-            ahead_.erase(ahead);
-        } else {
-            reading = Read(folder, path_);
-        }
-    } else {
-        int code = 0;
-        const FolderHandle folder = FolderHandle::Open(path_, &code);
-        if (!folder.IsOpen()) {
-            error_ = QString::fromLocal8Bit(std::strerror(code));
-            return false;
-        }
-        reading = Read(folder, path_);
-    }
-    if (!reading.error.isEmpty()) {
-        error_ = reading.error;
+    int code = 0;
+    FolderHandle folder =
+        given_.IsOpen() ? std::exchange(given_, {}) : FolderHandle::Open(path_, &code);
+    if (!folder.IsOpen()) {
+        error_ = QString::fromLocal8Bit(std::strerror(code));
         return false;
     }
-    subfolders_ = std::move(reading.subfolders);
-    files_ = std::move(reading.files);
-    folder_ = std::move(reading.folder);
-    return true;
-}
-
-DirectoryFolderList::Reading DirectoryFolderList::Read(const FolderHandle& folder,
-                                                       const QString& path) const {
-    Reading reading;
-    const bool showHidden = includeHidden_ || IsInHiddenFolder(path);
+    const bool showHidden = includeHidden_ || IsInHiddenFolder(path_);
     QStringList names;
     FolderListing files;
     files.keepInodes = true;
@@ -116,40 +86,17 @@ DirectoryFolderList::Reading DirectoryFolderList::Read(const FolderHandle& folde
         names.append(std::move(*name));
     }
     if (reader.Error() != 0) {
-        reading.error = QString::fromLocal8Bit(std::strerror(reader.Error()));
-        return reading;
+        error_ = QString::fromLocal8Bit(std::strerror(reader.Error()));
+        return false;
     }
     SortByName(names);
-    reading.subfolders.reserve(names.size());
-    for (const QString& name : names) reading.subfolders.append(JoinPath(path, name));
+    for (const QString& name : names) subfolders_.append(JoinPath(path_, name));
     if (filePattern_) {
         SortByName(files.names, &files.inodes);
-        reading.files = std::move(files);
+        files_ = std::move(files);
     }
-    reading.folder = folder;
-    return reading;
-}
-
-void DirectoryFolderList::ReadAhead(const QList<FolderHandle>& folders) {
-    ahead_.clear();
-    // A second thread pays only for a wide level, and only with a second
-    // processor to run on.
-    if (folders.size() < kReadAheadFrom || std::thread::hardware_concurrency() < 2) return;
-    std::vector<Reading> readings(static_cast<std::size_t>(folders.size()));
-    const qsizetype half = folders.size() / 2;
-    const auto readRange = [&](qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i) {
-            if (folders.at(i).IsOpen())
-                readings[std::size_t(i)] = Read(folders.at(i), folders.at(i).Path());
-        }
-    };
-    std::thread helper(readRange, half, folders.size());
-    readRange(0, half);
-    helper.join();
-    for (qsizetype i = 0; i < folders.size(); ++i) {
-        if (folders.at(i).IsOpen())
-            ahead_.emplace(folders.at(i).Fd(), std::move(readings[std::size_t(i)]));
-    }
+    folder_ = std::move(folder);
+    return true;
 }
 
 }  // namespace quillon

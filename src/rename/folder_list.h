@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 
 #include "rename/file_filter.h"
@@ -25,11 +24,6 @@ class FolderList {
     // Points the list at a folder already opened (its path is the handle's)
     // and reads it. A list that cannot read through a handle opens the path.
     virtual bool SetFolder(const FolderHandle& folder) { return SetPath(folder.Path()); }
-    // Reads the folders ahead where the list can (on a second processor),
-    // so that pointing it at each of them next through SetFolder takes the
-    // reading already made. The walk gives it each level before going
-    // through it.
-    virtual void ReadAhead(const QList<FolderHandle>& folders) { Q_UNUSED(folders); }
     virtual bool Refresh() = 0;
 
     virtual int SubfolderCount() const = 0;
@@ -74,25 +68,10 @@ class DirectoryFolderList : public FolderList {
     QString Error() const override { return error_; }
     FolderHandle ReadFolder() const override { return folder_; }
     std::optional<FolderListing> TakeFiles() override { return std::exchange(files_, {}); }
-    // Half the folders on a second thread, when there are enough of them.
-    void ReadAhead(const QList<FolderHandle>& folders) override;
 
     const QString& Path() const { return path_; }
 
-    // The fewest folders read ahead on a second thread.
-    static constexpr qsizetype kReadAheadFrom = 64;
-
   private:
-    // One reading of a folder: its subfolders, its files (when asked for),
-    // or why it could not be read.
-    struct Reading {
-        QString error;
-        QStringList subfolders;
-        std::optional<FolderListing> files;
-        FolderHandle folder;
-    };
-    Reading Read(const FolderHandle& folder, const QString& path) const;
-
     QString path_;
     QStringList subfolders_;
     QString error_;
@@ -102,9 +81,6 @@ class DirectoryFolderList : public FolderList {
     FolderHandle folder_;
     // The handle SetFolder gave, read by the next Refresh.
     FolderHandle given_;
-    // Readings made ahead, by the descriptor of the handle they were read
-    // through.
-    std::unordered_map<int, Reading> ahead_;
 };
 
 }  // namespace quillon

@@ -64,12 +64,6 @@ FolderWalk GetAllDirs(const QString& path, FolderList& folderList, const WalkOpt
                               .arg(kWalkLevelCapacity - 2));
         }
         QList<Found> next;
-        if (options.keepHandles) {
-            QList<FolderHandle> level;
-            level.reserve(levels.last().size());
-            for (const Found& folder : levels.last()) level.append(folder.handle);
-            folderList.ReadAhead(level);
-        }
         for (const Found& folder : levels.last()) {
             // Pointing the list at a folder reads it; it is not read again.
             const bool read = folder.handle.IsOpen() ? folderList.SetFolder(folder.handle)

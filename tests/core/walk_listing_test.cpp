@@ -83,33 +83,6 @@ TEST(WalkListing, KeptHandlesLeadToTheFoldersFoundAndEachIsReadOnce) {
     }
 }
 
-// A level wide enough to be read on a second thread gives what reading each
-// folder in turn gives: the same folders, the same files, in the same order.
-TEST(WalkListing, AWideLevelReadAheadListsWhatReadingInTurnLists) {
-    testing::TempTree tree;
-    MakeWideTree(tree, int(DirectoryFolderList::kReadAheadFrom) + 6);
-    tree.Write("f03/b.txt");
-    tree.MakeFolder("f70/inner");
-    tree.Write("f70/inner/c.txt");
-    const auto walked = [&](bool keepHandles) {
-        DirectoryFolderList list;
-        list.SetFilePattern(FilePattern("*.txt"));
-        return GetAllDirs(tree.Path(), list, {false, keepHandles});
-    };
-    const FolderWalk inTurn = walked(false);
-    const FolderWalk ahead = walked(true);
-    ASSERT_TRUE(inTurn.ok && ahead.ok) << inTurn.error << ahead.error;
-    EXPECT_EQ(ahead.folders, inTurn.folders);
-    EXPECT_EQ(ahead.ids, inTurn.ids);
-    ASSERT_EQ(ahead.files.size(), inTurn.files.size());
-    for (qsizetype i = 0; i < ahead.files.size(); ++i) {
-        EXPECT_EQ(ahead.files[i].names, inTurn.files[i].names) << ahead.folders[i];
-        EXPECT_EQ(ahead.files[i].inodes, inTurn.files[i].inodes) << ahead.folders[i];
-    }
-    EXPECT_EQ(ahead.files[4].names, QStringList({"a.txt", "b.txt"}));
-    EXPECT_EQ(ahead.files.last().names, QStringList({"c.txt"}));
-}
-
 // Sets the soft limit on open descriptors for the test's duration.
 class DescriptorLimitForTest {
   public:
