@@ -139,9 +139,10 @@ RenameResult FileMover::MoveInto(const QString& oldPath, const QString& targetFo
 }
 
 RenameResult FileMover::MoveIntoJoined(const QString& oldPath, const QString& newName,
-                                       const QString& joinedPath) {
+                                       const QString& joinedPath, const PreparedMove* prepared) {
     const QString reason = CheckNewName(newName);
     if (!reason.isEmpty()) return Failure(EINVAL, reason, joinedPath);
+    if (prepared && prepared->ready) return MovePrepared(oldPath, joinedPath, *prepared);
     return MoveChecked(oldPath, joinedPath);
 }
 
@@ -199,8 +200,22 @@ std::optional<QStringList> DiskFileMover::ListNames(const QString& folder) const
     return ListFolderEntries(folder);
 }
 
+PreparedMove DiskFileMover::Prepare(const QString& oldPath, const QString& newPath) const {
+    return {Ref(oldPath), Ref(newPath), true};
+}
+
 RenameResult DiskFileMover::MoveChecked(const QString& oldPath, const QString& newPath) {
-    const FileRef source = Ref(oldPath);
+    return MoveFrom(oldPath, newPath, Ref(oldPath), nullptr);
+}
+
+RenameResult DiskFileMover::MovePrepared(const QString& oldPath, const QString& newPath,
+                                         const PreparedMove& prepared) {
+    return MoveFrom(oldPath, newPath, prepared.source, &prepared.target);
+}
+
+// `wantedTarget`, when given, is the encoding of newPath.
+RenameResult DiskFileMover::MoveFrom(const QString& oldPath, const QString& newPath,
+                                     const FileRef& source, const FileRef* wantedTarget) {
     auto stayInPlace = [&] {
         struct stat info {};
         if (const int code = calls_.LStat(source, &info)) return Failure(code, {}, oldPath);
@@ -221,7 +236,8 @@ RenameResult DiskFileMover::MoveChecked(const QString& oldPath, const QString& n
         if (candidate != newPath) {
             if (RenameResult checked = CheckNumbered(candidate); !checked) return checked;
         }
-        const FileRef target = Ref(candidate);
+        const FileRef target =
+            candidate == newPath && wantedTarget ? *wantedTarget : Ref(candidate);
         int code = PlaceNoReplace(source, target);
         // A numbered name too may be the file's own entry in another case,
         // where the file system ignores case.

@@ -30,6 +30,15 @@ struct RenameResult {
 // can: empty, ".", "..", a "/" or NUL, or longer than 255 bytes.
 QString CheckNewName(const QString& name);
 
+// A move's two names as the system calls take them, encoded ahead of the
+// move. They depend on nothing the disk says, so a run makes them for the
+// next files while the current one is in the kernel.
+struct PreparedMove {
+    FileRef source;
+    FileRef target;  // the wanted name; a numbered variant is encoded when needed
+    bool ready = false;
+};
+
 // Renames or moves one file without ever replacing another. Disk and
 // simulation implement it; RenameFiles runs over either.
 class FileMover {
@@ -46,8 +55,20 @@ class FileMover {
                           const QString& newName);
     // The same, for a caller that has joined the folder and the name already:
     // `joinedPath` must be the target folder, a separator and `newName`.
+    // `prepared`, when given and ready, is what Prepare gave for these two
+    // paths.
     RenameResult MoveIntoJoined(const QString& oldPath, const QString& newName,
-                                const QString& joinedPath);
+                                const QString& joinedPath, const PreparedMove* prepared = nullptr);
+
+    // The encodings a move from oldPath to newPath will use; not ready for a
+    // mover that needs none. It only reads the folder bindings, so another
+    // thread may call it while this mover moves files, as long as no folder
+    // is bound or unbound meanwhile.
+    virtual PreparedMove Prepare(const QString& oldPath, const QString& newPath) const {
+        Q_UNUSED(oldPath);
+        Q_UNUSED(newPath);
+        return {};
+    }
 
     // Until unbound, moves from and into `folder` (as the paths given to Move
     // name it) go through `handle`: they reach the folder that was opened
@@ -62,6 +83,12 @@ class FileMover {
   protected:
     // The name of newPath has passed CheckNewName.
     virtual RenameResult MoveChecked(const QString& oldPath, const QString& newPath) = 0;
+    // The same with the encodings Prepare made for the two paths.
+    virtual RenameResult MovePrepared(const QString& oldPath, const QString& newPath,
+                                      const PreparedMove& prepared) {
+        Q_UNUSED(prepared);
+        return MoveChecked(oldPath, newPath);
+    }
 };
 
 // Binds a folder to a mover for the length of a scope.
@@ -101,6 +128,7 @@ class DiskFileMover : public FileMover {
 
     void BindFolder(const QString& folder, const FolderHandle& handle) override;
     void UnbindFolder(const QString& folder) override;
+    PreparedMove Prepare(const QString& oldPath, const QString& newPath) const override;
 
     // Moves one file to exactly `newPath` in the same file system, never
     // replacing and never numbering: 0, EEXIST when the name is taken by
@@ -116,6 +144,8 @@ class DiskFileMover : public FileMover {
 
   protected:
     RenameResult MoveChecked(const QString& oldPath, const QString& newPath) override;
+    RenameResult MovePrepared(const QString& oldPath, const QString& newPath,
+                              const PreparedMove& prepared) override;
     // Every name in a folder, through its bound handle when it has one.
     std::optional<QStringList> ListNames(const QString& folder) const;
 
@@ -127,6 +157,8 @@ class DiskFileMover : public FileMover {
     };
     const Bound* BoundFolder(QStringView folderKey) const;
     FileRef Ref(const QString& path) const;
+    RenameResult MoveFrom(const QString& oldPath, const QString& newPath, const FileRef& source,
+                          const FileRef* wantedTarget);
     FileRef FolderRef(const QString& folder) const;
     int PlaceNoReplace(const FileRef& from, const FileRef& to);
     int ReserveThenRename(const FileRef& from, const FileRef& to);

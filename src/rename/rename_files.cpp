@@ -1,10 +1,12 @@
 #include "rename/rename_files.h"
 
 #include <QStringBuilder>
+#include <optional>
 
 #include "platform/program_info.h"
 #include "rename/counter.h"
 #include "rename/name_composition.h"
+#include "rename/plan_ahead.h"
 #include "textutil/path_functions.h"
 
 namespace quillon {
@@ -22,6 +24,19 @@ QString BuildFailureQuestion(const FileOutcome& outcome, const FailureQuestionTe
     return text + QStringLiteral("\n\n") + texts.goOn;
 }
 
+namespace {
+
+// One file as planned before its move: all that follows from the list and
+// the rules alone.
+struct PlannedFile {
+    QString newName;
+    QString oldPath;
+    QString wantedPath;
+    PreparedMove move;
+};
+
+}  // namespace
+
 FolderOutcome RenameFiles(const QStringList& names, const QString& folder,
                           const RenameOptions& options, qint32 increment, const QString& target,
                           RenameContext& context, const std::vector<quint64>* inodes) {
@@ -29,22 +44,35 @@ FolderOutcome RenameFiles(const QStringList& names, const QString& folder,
     const QString source = AddBackslash(folder);
     const QString destination = target.isEmpty() ? source : AddBackslash(target);
     FolderCounter counter(options, increment, names.size());
-    FolderOutcome result;
-    for (qsizetype i = 0; i < names.size(); ++i) {
+    const FileMover& mover = context.mover;
+    // Called for every file in order, on whichever thread plans.
+    auto plan = [&](qsizetype i, PlannedFile& file) {
         const QString& name = names[i];
-        // A later name's characters are asked for while this file's rename
-        // is in the kernel: a listing's names lie scattered in memory, and
-        // each would otherwise be a cache miss when its turn comes.
+        // A later name's characters are asked for while this one is worked
+        // on: a listing's names lie scattered in memory.
         if (i + 8 < names.size()) __builtin_prefetch(names[i + 8].constData());
-        const QString newName = ComposeNewName(name, options, counter.Next());
+        file.newName = ComposeNewName(name, options, counter.Next());
+        file.oldPath = source % name;
+        // `destination` ends with a separator: the wanted path is the join.
+        file.wantedPath = destination % file.newName;
+        file.move = mover.Prepare(file.oldPath, file.wantedPath);
+    };
+    std::optional<PlanAhead<PlannedFile>> ahead;
+    if (names.size() >= context.planAheadFrom && names.size() > 1)
+        ahead.emplace(names.size(), plan);
+
+    FolderOutcome result;
+    PlannedFile here;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (!ahead) plan(i, here);
+        const PlannedFile& planned = ahead ? ahead->Take(i) : here;
         FileOutcome file;
         if (inodes) file.listedInode = (*inodes)[static_cast<std::size_t>(i)];
-        file.oldPath = source % name;
-        file.newName = newName;
-        file.wantedPath = destination % newName;
-        // `destination` ends with a separator: the wanted path is the join.
-        const RenameResult moved =
-            context.mover.MoveIntoJoined(file.oldPath, newName, file.wantedPath);
+        file.oldPath = planned.oldPath;
+        file.newName = planned.newName;
+        file.wantedPath = planned.wantedPath;
+        const RenameResult moved = context.mover.MoveIntoJoined(file.oldPath, file.newName,
+                                                                file.wantedPath, &planned.move);
         file.ok = moved.ok;
         file.finalPath = moved.finalPath;
         file.error = moved.error;

@@ -52,6 +52,10 @@ struct RenameContext {
     // Whether FolderOutcome::files keeps every file; a caller that streams
     // through onFile saves the memory.
     bool keepFiles = true;
+    // A folder with at least this many files has its new names composed and
+    // encoded on a thread of its own, a stretch ahead of the moves, so that
+    // work overlaps the moves' time in the kernel. Fewer run on one thread.
+    qsizetype planAheadFrom = 512;
 };
 
 // The failure question: names the file, the name that was refused and why

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QtGlobal>
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace quillon {
+
+// Makes items 0, 1, 2 ... of a run on a thread of its own, at most a fixed
+// stretch ahead of the thread that takes them, in order. The making must
+// depend only on what neither thread changes meanwhile. One maker, one
+// taker, and the two wake each other once per batch, not per item. The taker
+// uses each item where it lies and gives it back with the next Take: the
+// maker then overwrites it, so what an item holds is allocated and freed on
+// the maker's thread alone (a block freed on another thread than the one
+// that allocated it makes the two contend for the allocator's lock).
+template <typename Item>
+class PlanAhead {
+  public:
+    using Make = std::function<void(qsizetype index, Item& item)>;
+
+    PlanAhead(qsizetype count, Make make)
+        : count_(count), make_(std::move(make)), slots_(kSlots), thread_([this] { Run(); }) {}
+
+    ~PlanAhead() {
+        // Room without end wakes a waiting maker, which then sees the stop.
+        stop_.store(true, std::memory_order_relaxed);
+        taken_.store(count_ + kSlots, std::memory_order_release);
+        taken_.notify_one();
+        thread_.join();
+    }
+
+    PlanAhead(const PlanAhead&) = delete;
+    PlanAhead& operator=(const PlanAhead&) = delete;
+
+    // Item `index`, which must be the one after the last taken; valid until
+    // the next Take, which gives it back.
+    Item& Take(qsizetype index) {
+        qsizetype made = made_.load(std::memory_order_acquire);
+        while (made <= index) {
+            made_.wait(made, std::memory_order_acquire);
+            made = made_.load(std::memory_order_acquire);
+        }
+        // Every item before this one is given back.
+        taken_.store(index, std::memory_order_release);
+        if (index % kBatch == 0) taken_.notify_one();
+        return slots_[static_cast<std::size_t>(index % kSlots)];
+    }
+
+  private:
+    static constexpr qsizetype kSlots = 8192;
+    static constexpr qsizetype kBatch = 2048;
+
+    void Run() {
+        for (qsizetype i = 0; i < count_; ++i) {
+            qsizetype taken = taken_.load(std::memory_order_acquire);
+            while (i - taken >= kSlots) {
+                taken_.wait(taken, std::memory_order_acquire);
+                taken = taken_.load(std::memory_order_acquire);
+            }
+            if (stop_.load(std::memory_order_relaxed)) break;
+            make_(i, slots_[static_cast<std::size_t>(i % kSlots)]);
+            made_.store(i + 1, std::memory_order_release);
+            if ((i + 1) % kBatch == 0 || i + 1 == count_) made_.notify_one();
+        }
+    }
+
+    const qsizetype count_;
+    Make make_;
+    std::vector<Item> slots_;
+    std::atomic<qsizetype> made_{0};
+    std::atomic<qsizetype> taken_{0};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+}  // namespace quillon

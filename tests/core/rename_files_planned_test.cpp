@@ -1,0 +1,136 @@
+// A large folder has its names composed on a second thread ahead of the
+// moves. The run must end exactly as the same run planned file by file: the
+// same names on disk, the same outcomes in the same order, and a stop half
+// way leaves the rest as it was without waiting on the planning thread.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <limits>
+
+#include "core/run_fake_host.h"
+#include "qt_print.h"
+#include "rename/counter.h"
+#include "rename/file_filter.h"
+#include "rename/rename_files.h"
+#include "temp_tree.h"
+
+namespace quillon {
+namespace {
+
+using testing::ScriptedUser;
+
+// More files than the planning thread keeps ahead, so its slots wrap round.
+constexpr int kFiles = 10000;
+
+QString Numbered(int i) {
+    return QStringLiteral("f%1.txt").arg(i, 5, 10, QLatin1Char('0'));
+}
+
+// The disk, except that one file refuses to move.
+class RefusingMover : public FileMover {
+  public:
+    explicit RefusingMover(QString refused) : refused_(std::move(refused)) {}
+    PreparedMove Prepare(const QString& oldPath, const QString& newPath) const override {
+        return disk_.Prepare(oldPath, newPath);
+    }
+
+  protected:
+    RenameResult MoveChecked(const QString& oldPath, const QString& newPath) override {
+        if (oldPath.endsWith(refused_)) {
+            RenameResult result;
+            result.error = "Permission denied";
+            return result;
+        }
+        return disk_.Move(oldPath, newPath);
+    }
+
+  private:
+    QString refused_;
+    IndexedDiskFileMover disk_;
+};
+
+struct PlannedRow {
+    const char* name;
+    bool noCounter;     // every file asks for one name: numbered names all the way
+    QStringList taken;  // names already in the folder
+    QString refused;    // a file that fails to move; No to the question
+};
+
+void PrintTo(const PlannedRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class PlannedAheadTest : public ::testing::TestWithParam<PlannedRow> {
+  protected:
+    struct Result {
+        QStringList names;
+        QStringList finalPaths;  // relative to the folder
+        int failures = 0;
+        bool stopped = false;
+    };
+
+    Result Run(qsizetype planAheadFrom) {
+        testing::TempTree tree;
+        for (int i = 1; i <= kFiles; ++i) tree.Write(Numbered(i));
+        for (const QString& name : GetParam().taken) tree.Write(name, "taken");
+        RenameOptions options;
+        options.what = WhatToChange::Prefix;
+        options.prefixMode = PrefixMode::Replace;
+        options.newPrefix = "n";
+        options.incrementText = "1";
+        options.noCounter = GetParam().noCounter;
+        IndexedDiskFileMover disk;
+        RefusingMover refusing(GetParam().refused);
+        FileMover& mover = GetParam().refused.isEmpty() ? static_cast<FileMover&>(disk)
+                                                        : static_cast<FileMover&>(refusing);
+        ScriptedUser host;
+        host.answers = {Answer::No};
+        RenameContext context{mover, host};
+        context.planAheadFrom = planAheadFrom;
+        QStringList names;
+        for (int i = 1; i <= kFiles; ++i) names.append(Numbered(i));
+        const FolderOutcome outcome = RenameFiles(names, tree.Path(), options, 1, {}, context);
+        Result result;
+        result.names = tree.Names();
+        for (const FileOutcome& file : outcome.files)
+            result.finalPaths.append(file.ok ? file.finalPath.mid(tree.Path().size() + 1)
+                                             : QStringLiteral("failed"));
+        result.failures = outcome.failures;
+        result.stopped = outcome.stopped;
+        return result;
+    }
+};
+
+TEST_P(PlannedAheadTest, EndsAsTheRunPlannedFileByFile) {
+    const Result inline_ = Run(std::numeric_limits<qsizetype>::max());
+    const Result ahead = Run(1);
+    EXPECT_EQ(ahead.names, inline_.names);
+    EXPECT_EQ(ahead.finalPaths, inline_.finalPaths);
+    EXPECT_EQ(ahead.failures, inline_.failures);
+    EXPECT_EQ(ahead.stopped, inline_.stopped);
+    if (!GetParam().refused.isEmpty()) {
+        // Stopped at the refused file: it and every file after it stay.
+        EXPECT_TRUE(ahead.stopped);
+        EXPECT_TRUE(ahead.names.contains(GetParam().refused));
+        EXPECT_TRUE(ahead.names.contains(Numbered(kFiles)));
+        EXPECT_EQ(ahead.finalPaths.size(), 5000);
+    } else {
+        EXPECT_EQ(ahead.finalPaths.size(), kFiles);
+        EXPECT_EQ(ahead.names.size(), kFiles + GetParam().taken.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PlannedAheadTest,
+                         ::testing::Values(PlannedRow{"DistinctNames", false, {}, {}},
+                                           PlannedRow{"TakenNamesGetNumberedVariants",
+                                                      false,
+                                                      {"n00002.txt", "n09999.txt", "n00002(1).txt"},
+                                                      {}},
+                                           PlannedRow{"AllToOneName", true, {"n(3).txt"}, {}},
+                                           PlannedRow{"StopHalfWay", false, {}, "f05000.txt"}),
+                         [](const ::testing::TestParamInfo<PlannedRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace quillon
