@@ -7,6 +7,7 @@
 #include <QFile>
 #include <limits>
 
+#include "core/refusing_mover.h"
 #include "core/run_fake_host.h"
 #include "qt_print.h"
 #include "rename/counter.h"
@@ -17,6 +18,7 @@
 namespace quillon {
 namespace {
 
+using testing::RefusingMover;
 using testing::ScriptedUser;
 
 // More files than the planning thread keeps ahead, so its slots wrap round.
@@ -25,29 +27,6 @@ constexpr int kFiles = 10000;
 QString Numbered(int i) {
     return QStringLiteral("f%1.txt").arg(i, 5, 10, QLatin1Char('0'));
 }
-
-// The disk, except that one file refuses to move.
-class RefusingMover : public FileMover {
-  public:
-    explicit RefusingMover(QString refused) : refused_(std::move(refused)) {}
-    PreparedMove Prepare(const QString& oldPath, const QString& newPath) const override {
-        return disk_.Prepare(oldPath, newPath);
-    }
-
-  protected:
-    RenameResult MoveChecked(const QString& oldPath, const QString& newPath) override {
-        if (oldPath.endsWith(refused_)) {
-            RenameResult result;
-            result.error = "Permission denied";
-            return result;
-        }
-        return disk_.Move(oldPath, newPath);
-    }
-
-  private:
-    QString refused_;
-    IndexedDiskFileMover disk_;
-};
 
 struct PlannedRow {
     const char* name;

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include "core/refusing_mover.h"
 #include "core/run_fake_host.h"
 #include "qt_print.h"
 #include "rename/counter.h"
@@ -14,6 +15,7 @@
 namespace quillon {
 namespace {
 
+using testing::RefusingMover;
 using testing::ScriptedUser;
 
 // The texts of the failure questions asked; each is a Yes/No question under
@@ -34,26 +36,6 @@ ScriptedUser AnsweringNo() {
     host.answers = {Answer::No};
     return host;
 }
-
-// The disk, except that one file refuses to move.
-class RefusingMover : public FileMover {
-  public:
-    explicit RefusingMover(QString refused) : refused_(std::move(refused)) {}
-
-  protected:
-    RenameResult MoveChecked(const QString& oldPath, const QString& newPath) override {
-        if (oldPath.endsWith(refused_)) {
-            RenameResult result;
-            result.error = "Permission denied";
-            return result;
-        }
-        return disk_.Move(oldPath, newPath);
-    }
-
-  private:
-    QString refused_;
-    IndexedDiskFileMover disk_;
-};
 
 class RenameFilesTest : public ::testing::Test {
   protected:
