@@ -20,7 +20,7 @@ struct CliOptions {
     bool undo = false;      // restore the names of a journal's run
     QString undoJournal;    // empty: the newest journal that can be restored
     bool listJournals = false;
-    QString output;              // --output: the renamed files go into a mirror of the tree below it
+    QString output;  // --output: the renamed files go into a mirror of the tree below it
     bool hiddenFolders = false;  // walk into folders whose names begin with "."
     int format = -1;             // a formatting operation, 0 to 11; -1: the prefix/suffix rename
     bool help = false;

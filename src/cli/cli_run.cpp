@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "cli/journal_commands.h"
+#include "cli/queued_output.h"
 #include "platform/system_folders.h"
 #include "rename/cd_output.h"
 #include "rename/counter.h"
@@ -21,21 +22,6 @@
 
 namespace quillon::cli {
 namespace {
-
-QStringView Relative(const QString& root, const QString& path) {
-    const QStringView view(path);
-    return path.startsWith(root) ? view.mid(root.size()) : view;
-}
-
-// Names may hold line breaks and tabs; escaped, every file stays one line.
-QString Line(const QString& root, const FileOutcome& file) {
-    const QStringView old = Relative(root, file.oldPath);
-    if (file.ok)
-        return EscapeControlCharacters(old % QLatin1String(" -> ") %
-                                       Relative(root, file.finalPath));
-    return EscapeControlCharacters(old % QLatin1String(" -> ") % Relative(root, file.failedPath) %
-                                   QLatin1String(": failed: ") % file.error);
-}
 
 // Answers the failure question as --on-error says, and stops the run once
 // its journal can no longer record what it does.
@@ -158,10 +144,14 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
     if (refused) return kRefused;
     CliRunHost host(options.onError == OnError::Continue ? Answer::Yes : Answer::No, journal.get());
     const QString root = AddBackslash(start);
+    // From here on every line and message goes through the writing thread,
+    // in the order given.
+    QueuedOutput lines(output, root);
+    const Output& queued = lines.Queued();
     RenameContext context{*mover, host};
     context.onFile = [&](const FileOutcome& file) {
         if (journal && file.ok) journal->Record(file.oldPath, file.finalPath, file.listedInode);
-        output.out(Line(root, file));
+        lines.File(file);
     };
     context.keepFiles = false;
 
@@ -197,7 +187,7 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
             files = ListMatchingFiles(handle, pattern, nullptr, journal != nullptr);
         }
         if (!files.error.isEmpty()) {
-            output.err(QStringLiteral("cannot read folder %1: %2").arg(folder, files.error));
+            queued.err(QStringLiteral("cannot read folder %1: %2").arg(folder, files.error));
             anyFailed = true;
             continue;
         }
@@ -207,12 +197,12 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
             !walkedHandle ? handle.Id()
                           : FolderHandle::IdOfPath(AddBackslash(folder)).value_or(FolderId{});
         if (i < walked.size() && named != walked.at(i)) {
-            output.err(
+            queued.err(
                 QStringLiteral("folder %1 was replaced during the run; left alone").arg(folder));
             anyFailed = true;
             continue;
         }
-        ReportSkipped(output, root, folder, files.skipped);
+        ReportSkipped(queued, root, folder, files.skipped);
         if (files.names.isEmpty()) continue;
         // A dry run shows the mirror's folders without making them.
         const QString target = outputRoot.isEmpty() ? QString()
@@ -228,9 +218,9 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
         anyFailed = anyFailed || outcome.failures > 0;
         if (host.StopRequested()) break;
     }
-    if (listed == 0 && !anyFailed) output.err(NothingListedNotice(options.pattern));
-    if (!CloseRunJournal(journal.get(), output)) anyFailed = true;
-    NotePreview(options, output, QStringLiteral("rename"));
+    if (listed == 0 && !anyFailed) queued.err(NothingListedNotice(options.pattern));
+    if (!CloseRunJournal(journal.get(), queued)) anyFailed = true;
+    NotePreview(options, queued, QStringLiteral("rename"));
     return anyFailed ? kSomeFailed : kAllRenamed;
 }
 
