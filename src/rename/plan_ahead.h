@@ -50,8 +50,8 @@ class PlanAhead {
     }
 
   private:
-    static constexpr qsizetype kSlots = 8192;
-    static constexpr qsizetype kBatch = 2048;
+    static constexpr qsizetype kSlots = 2048;
+    static constexpr qsizetype kBatch = 256;
 
     void Run() {
         for (qsizetype i = 0; i < count_; ++i) {
