@@ -313,10 +313,17 @@ int DiskFileMover::ReserveThenRename(const FileRef& from, const FileRef& to) {
 }
 
 int DiskFileMover::MoveExactly(const QString& oldPath, const QString& newPath) {
-    const FileRef source = Ref(oldPath);
-    const FileRef target = Ref(newPath);
+    return MoveExactly(Ref(oldPath), Ref(newPath));
+}
+
+int DiskFileMover::MoveExactly(const FileRef& source, const FileRef& target) {
     const int code = PlaceNoReplace(source, target);
-    if (code != EEXIST || !IsCaseChange(oldPath, newPath)) return code;
+    if (code != EEXIST) return code;
+    // Only a taken name needs the paths as text: it may be the file itself
+    // in another letter case.
+    const QString oldPath = QFile::decodeName(source.path);
+    const QString newPath = QFile::decodeName(target.path);
+    if (!IsCaseChange(oldPath, newPath)) return code;
     QString strandedAt;
     return ChangeCase(oldPath, source, target, &strandedAt);
 }

@@ -136,6 +136,9 @@ class DiskFileMover : public FileMover {
     // letter case goes the same two-step way as in a run. The restore of a
     // run's names uses it.
     int MoveExactly(const QString& oldPath, const QString& newPath);
+    // The same for names encoded already, as Ref gives them for the two
+    // paths (relative to a bound folder's handle, or full paths).
+    int MoveExactly(const FileRef& source, const FileRef& target);
 
     // A new run starts: temporary copies that earlier runs left behind (a
     // run killed in the middle of a copy) are removed from the folders this

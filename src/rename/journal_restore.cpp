@@ -71,14 +71,21 @@ class RestoreDisk {
             return 0;
         }
         const QByteArrayView folder = FolderOf(from);
-        if (folder == FolderOf(to) && RefOf(from).folder != AT_FDCWD && folder != boundPath_) {
-            // The mover renames relative to the open folder too.
+        if (folder != FolderOf(to)) {
+            return mover_.MoveExactly(QFile::decodeName(from), QFile::decodeName(to));
+        }
+        const FileRef source = RefOf(from);
+        if (source.folder != AT_FDCWD && folder != boundPath_) {
+            // A change of letter case parks the file under a temporary name:
+            // the mover names that relative to the open folder too.
             if (!bound_.isEmpty()) mover_.UnbindFolder(bound_);
             boundPath_ = folder.toByteArray();
             bound_ = QFile::decodeName(boundPath_);
             mover_.BindFolder(bound_, folder_);
         }
-        return mover_.MoveExactly(QFile::decodeName(from), QFile::decodeName(to));
+        // One folder: both names relative to its open handle, as encoded in
+        // the journal.
+        return mover_.MoveExactly(source, RefOf(to));
     }
 
     int Remove(const QByteArray& path) {
