@@ -18,6 +18,12 @@ namespace {
 
 constexpr qsizetype kFirstCapacity = 1 << 20;
 constexpr qsizetype kLargestStep = 64 << 20;
+// The part of the file mapped at a time. Only the part being written is
+// mapped: when the flushing thread writes the file out, the system must
+// write-protect every mapped page it cleans and tell each processor that
+// runs the program's threads to forget the page, an interrupt per page;
+// pages already unmapped need none of that.
+constexpr qsizetype kWindow = 256 << 10;
 
 QString ErrorText(int code) {
     return QString::fromLocal8Bit(std::strerror(code));
@@ -62,32 +68,53 @@ JournalWriter::~JournalWriter() {
     Close();
 }
 
-bool JournalWriter::Grow(qsizetype needed) {
+bool JournalWriter::Reserve(qsizetype end) {
+    if (end <= capacity_) return true;
     qsizetype capacity = capacity_ == 0 ? kFirstCapacity : capacity_;
-    while (capacity < needed) capacity += std::min(capacity, kLargestStep);
+    while (capacity < end) capacity += std::min(capacity, kLargestStep);
     // Reserved on disk first: a mapping that cannot be backed would end the
     // program with SIGBUS at the next write.
     if (const int code = ::posix_fallocate(fd_, 0, capacity)) {
         error_ = ErrorText(code);
         return false;
     }
-    void* map = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
-    if (map == MAP_FAILED) {
-        error_ = ErrorText(errno);
-        return false;
-    }
-    if (map_ != nullptr) ::munmap(map_, capacity_);
-    map_ = static_cast<char*>(map);
     capacity_ = capacity;
     return true;
 }
 
+bool JournalWriter::MapWindowAt(qsizetype start) {
+    Unmap();
+    if (!Reserve(start + kWindow)) return false;
+    void* map = ::mmap(nullptr, kWindow, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, start);
+    if (map == MAP_FAILED) {
+        error_ = ErrorText(errno);
+        return false;
+    }
+    map_ = static_cast<char*>(map);
+    windowStart_ = start;
+    return true;
+}
+
+void JournalWriter::Unmap() {
+    if (map_ == nullptr) return;
+    ::munmap(map_, kWindow);
+    map_ = nullptr;
+}
+
 bool JournalWriter::Write(const char* data, qsizetype size) {
     if (!error_.isEmpty() || fd_ < 0) return false;
-    const qsizetype used = used_.load(std::memory_order_relaxed);
-    if (used + size > capacity_ && !Grow(used + size)) return false;
-    std::memcpy(map_ + used, data, size);
-    used_.store(used + size, std::memory_order_release);
+    qsizetype used = used_.load(std::memory_order_relaxed);
+    while (size > 0) {
+        if (map_ == nullptr || used >= windowStart_ + kWindow) {
+            if (!MapWindowAt(used - used % kWindow)) return false;
+        }
+        const qsizetype part = std::min(size, windowStart_ + kWindow - used);
+        std::memcpy(map_ + (used - windowStart_), data, part);
+        used += part;
+        data += part;
+        size -= part;
+        used_.store(used, std::memory_order_release);
+    }
     return true;
 }
 
@@ -130,10 +157,7 @@ void JournalWriter::Close() {
         wake_.notify_all();
         flusher_.join();
     }
-    if (map_ != nullptr) {
-        ::munmap(map_, capacity_);
-        map_ = nullptr;
-    }
+    Unmap();
     if (fd_ >= 0) {
         // The unused, reserved tail goes; what was written stays.
         if (::ftruncate(fd_, used_.load()) != 0 && error_.isEmpty()) error_ = ErrorText(errno);

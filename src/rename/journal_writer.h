@@ -12,8 +12,9 @@
 
 namespace quillon {
 
-// Writes one run's journal as the run goes. The file is mapped into memory
-// and every record is copied straight into the mapping: a record is in the
+// Writes one run's journal as the run goes. The part of the file being
+// written is mapped into memory and every record is copied straight into the
+// mapping: a record is in the
 // system's page cache the moment it is written, so a process killed at any
 // point (kill -9) leaves every record written before, and a run pays no
 // system call per file. A helper thread flushes the file to disk at most once
@@ -45,14 +46,19 @@ class JournalWriter {
   private:
     explicit JournalWriter(QString path) : path_(std::move(path)) {}
     bool Write(const char* data, qsizetype size);
-    bool Grow(qsizetype needed);
+    // Reserves the file on disk up to at least `end`, in growing steps.
+    bool Reserve(qsizetype end);
+    // Maps the window of the file that begins at `start`.
+    bool MapWindowAt(qsizetype start);
+    void Unmap();
     void FlushLoop();
     void Close();
 
     QString path_;
     int fd_ = -1;
-    char* map_ = nullptr;
-    qsizetype capacity_ = 0;
+    char* map_ = nullptr;  // the window being written, or null
+    qsizetype windowStart_ = 0;
+    qsizetype capacity_ = 0;  // reserved on disk
     std::atomic<qsizetype> used_{0};
     quint64 moves_ = 0;
     QString error_;

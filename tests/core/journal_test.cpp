@@ -127,6 +127,41 @@ TEST(Journal, AMarkAddedAfterAnInterruptionReplacesTheTornTail) {
     EXPECT_FALSE(read->tornTail);
 }
 
+// The writer maps a part of the file at a time: records that run across
+// the parts, and a journal much longer than one part, read back whole, both
+// from a run that ended and from one left as a kill leaves it.
+TEST(Journal, LongRecordsAcrossTheMappedPartsReadBackWhole) {
+    TempTree tree;
+    auto longMove = [](int n) {
+        journal::Move move = MoveNumber(n);
+        // Lengths that do not divide the mapped part, up to a long path.
+        move.oldPath += QByteArray(n * 37 % 4000, 'o');
+        move.newPath += QByteArray(n * 53 % 4000, 'n');
+        return move;
+    };
+    constexpr int kMoves = 600;  // about 2.4 MB of records
+    for (const bool finish : {true, false}) {
+        const QString path = tree.Path(finish ? "ended" : "killed");
+        {
+            auto writer = JournalWriter::Create(path, {1, "/photos", "rename", "-x"}, nullptr);
+            ASSERT_TRUE(writer);
+            for (int n = 1; n <= kMoves; ++n) ASSERT_TRUE(writer->Append(longMove(n)));
+            if (finish) ASSERT_TRUE(writer->Finish());
+        }
+        const std::optional<JournalContents> read = ReadJournal(path);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read->moves.size(), kMoves);
+        for (int n = 1; n <= kMoves; ++n) {
+            const journal::Move expected = longMove(n);
+            ASSERT_EQ(read->moves[n - 1].oldPath, expected.oldPath) << n;
+            ASSERT_EQ(read->moves[n - 1].newPath, expected.newPath) << n;
+            ASSERT_EQ(read->moves[n - 1].inode, expected.inode) << n;
+        }
+        EXPECT_EQ(read->finished.has_value(), finish);
+        EXPECT_FALSE(read->tornTail);
+    }
+}
+
 TEST(Journal, AJournalInUseIsNeitherListedNorMarked) {
     TempTree tree;
     const JournalStore store(tree.Path("journal"));
