@@ -150,7 +150,13 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
     const Output& queued = lines.Queued();
     RenameContext context{*mover, host};
     context.onFile = [&](const FileOutcome& file) {
-        if (journal && file.ok) journal->Record(file.oldPath, file.finalPath, file.listedInode);
+        if (journal && file.ok) {
+            // A file that took its wanted name has its record made already.
+            if (!file.prepared.isEmpty() && file.finalPath == file.wantedPath)
+                journal->RecordMade(file.prepared);
+            else
+                journal->Record(file.oldPath, file.finalPath, file.listedInode);
+        }
         lines.File(file);
     };
     context.keepFiles = false;
@@ -209,6 +215,9 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
                                : !options.apply     ? MirrorFolderOf(start, folder, outputRoot)
                                                     : GetCdTargetFolder(start, folder, outputRoot);
         listed += files.names.size();
+        // The journal's records of this folder's moves are made while their
+        // names are planned.
+        if (journal) context.prepare = target.isEmpty() ? journal->MakerFor(folder) : nullptr;
         // Renamed in the folder that was listed, whatever the path leads to.
         const FolderBinding binding(*mover, AddBackslash(folder), handle);
         const FolderOutcome outcome =

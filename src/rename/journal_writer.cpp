@@ -126,6 +126,12 @@ bool JournalWriter::Append(const journal::Move& move) {
     return true;
 }
 
+bool JournalWriter::AppendEncoded(const QByteArray& record) {
+    if (!Write(record.constData(), record.size())) return false;
+    ++moves_;
+    return true;
+}
+
 void JournalWriter::FlushLoop() {
     qsizetype synced = used_.load();
     std::unique_lock<std::mutex> lock(mutex_);

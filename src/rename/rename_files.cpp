@@ -33,6 +33,7 @@ struct PlannedFile {
     QString oldPath;
     QString wantedPath;
     PreparedMove move;
+    QByteArray prepared;
 };
 
 }  // namespace
@@ -56,6 +57,10 @@ FolderOutcome RenameFiles(const QStringList& names, const QString& folder,
         // `destination` ends with a separator: the wanted path is the join.
         file.wantedPath = destination % file.newName;
         file.move = mover.Prepare(file.oldPath, file.wantedPath);
+        if (context.prepare) {
+            context.prepare(file.oldPath, file.wantedPath,
+                            inodes ? (*inodes)[static_cast<std::size_t>(i)] : 0, &file.prepared);
+        }
     };
     std::optional<PlanAhead<PlannedFile>> ahead;
     if (names.size() >= context.planAheadFrom && names.size() > 1)
@@ -71,6 +76,7 @@ FolderOutcome RenameFiles(const QStringList& names, const QString& folder,
         file.oldPath = planned.oldPath;
         file.newName = planned.newName;
         file.wantedPath = planned.wantedPath;
+        file.prepared = planned.prepared;
         const RenameResult moved = context.mover.MoveIntoJoined(file.oldPath, file.newName,
                                                                 file.wantedPath, &planned.move);
         file.ok = moved.ok;

@@ -26,6 +26,8 @@ struct FileOutcome {
     // The file's inode number as the folder's listing gave it, 0 when the
     // caller did not keep them.
     quint64 listedInode = 0;
+    // What RenameContext::prepare made for this file before its move.
+    QByteArray prepared;
 };
 
 struct FolderOutcome {
@@ -56,6 +58,14 @@ struct RenameContext {
     // encoded on a thread of its own, a stretch ahead of the moves, so that
     // work overlaps the moves' time in the kernel. Fewer run on one thread.
     qsizetype planAheadFrom = 512;
+    // Work on a file's outcome that can be done before its move, while its
+    // new name is planned (on the planning thread, for a large folder):
+    // given the old path, the wanted path and the listed inode number (0
+    // when not known), it fills what FileOutcome::prepared carries to
+    // onFile. It must depend on nothing the run changes.
+    std::function<void(const QString& oldPath, const QString& wantedPath, quint64 listedInode,
+                       QByteArray* prepared)>
+        prepare = {};
 };
 
 // The failure question: names the file, the name that was refused and why

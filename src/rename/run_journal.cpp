@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "rename/journal_writer.h"
+#include "textutil/path_functions.h"
 
 #ifdef __linux__
 #include <sys/vfs.h>
@@ -41,7 +42,6 @@ bool ListingInodesHold(const char* folder) {
 #endif
 }
 
-// The part of a path before its last separator.
 // A path's bytes as QFile::encodeName gives them (UTF-8), written into `out`
 // over its previous contents: a run records two paths per file, and the
 // record's arrays keep their memory from file to file.
@@ -52,6 +52,7 @@ void EncodePathInto(const QString& path, QByteArray* out) {
     out->resize(end - out->constData());
 }
 
+// The part of a path before its last separator.
 QByteArrayView FolderOfPath(const QByteArray& path) {
     const qsizetype slash = path.lastIndexOf('/');
     return slash <= 0 ? QByteArrayView("/") : QByteArrayView(path.constData(), slash);
@@ -120,7 +121,10 @@ quint64 RunJournal::Moves() const {
 }
 
 const RunJournal::FolderFacts& RunJournal::FolderOf(const QByteArray& path) {
-    const QByteArrayView folder = FolderOfPath(path);
+    return FactsOf(FolderOfPath(path));
+}
+
+const RunJournal::FolderFacts& RunJournal::FactsOf(QByteArrayView folder) {
     if (folder != lastFolder_ || lastFolder_.isNull()) {
         lastFolder_ = folder.toByteArray();
         struct stat info {};
@@ -164,6 +168,31 @@ void RunJournal::Record(const QString& oldPath, const QString& finalPath, quint6
         move_.inode = 0;
     }
     if (!writer_->Append(move_)) error_ = writer_->Error();
+}
+
+RunJournal::RecordMaker RunJournal::MakerFor(const QString& folder) {
+    if (!writer_) return {};
+    QByteArray path;
+    EncodePathInto(AddBackslash(folder), &path);
+    const FolderFacts& facts = FactsOf(FolderOfPath(path));
+    if (!facts.listingInodesHold) return {};
+    // The same record Record would write for a move to the wanted name.
+    return [device = facts.device, move = journal::Move{}](
+               const QString& oldPath, const QString& newPath, quint64 listedInode,
+               QByteArray* record) mutable {
+        record->resize(0);
+        if (listedInode == 0 || oldPath == newPath) return;
+        EncodePathInto(oldPath, &move.oldPath);
+        EncodePathInto(newPath, &move.newPath);
+        if (FolderOfPath(move.oldPath) != FolderOfPath(move.newPath)) return;
+        move.device = device;
+        move.inode = listedInode;
+        journal::EncodeMove(move, record);
+    };
+}
+
+void RunJournal::RecordMade(const QByteArray& record) {
+    if (writer_ && !writer_->AppendEncoded(record)) error_ = writer_->Error();
 }
 
 bool RunJournal::Finish() {

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "rename/journal_format.h"
@@ -42,6 +43,18 @@ class RunJournal {
     // file system about every moved file.
     void Record(const QString& oldPath, const QString& finalPath, quint64 listedInode = 0);
 
+    // Makes, ahead of the moves and on any one thread at a time, the record
+    // Record would write for a file of `folder` that keeps its folder and
+    // takes exactly the wanted name, from its old and new path and its
+    // listed inode number; it leaves the record empty where it cannot know
+    // it ahead. Empty where the folder's listing gives no file's own inode
+    // number, and then every file goes through Record.
+    using RecordMaker = std::function<void(const QString& oldPath, const QString& newPath,
+                                           quint64 listedInode, QByteArray* record)>;
+    RecordMaker MakerFor(const QString& folder);
+    // One file done, with the record made for it ahead.
+    void RecordMade(const QByteArray& record);
+
     // The run ended: the trailer is written, the journal is deleted unless
     // kept (or incomplete: then it stays), and old journals are pruned.
     // Answers whether it stays.
@@ -55,6 +68,7 @@ class RunJournal {
         bool listingInodesHold = false;
     };
     const FolderFacts& FolderOf(const QByteArray& path);
+    const FolderFacts& FactsOf(QByteArrayView folder);
     // The file just moved to `path`, looked up from its open folder: a run
     // moves file after file into one folder, and a lookup of one name there
     // costs a fraction of a walk along the whole path.

@@ -176,6 +176,53 @@ TEST(Journal, AJournalInUseIsNeitherListedNorMarked) {
     EXPECT_EQ(store.List().size(), 1);
 }
 
+// A record made ahead of its move, on the planning thread, is the record the
+// journal writes for the move itself; where it cannot be known ahead it is
+// left empty, and the move goes through Record.
+TEST(RunJournal, ARecordMadeAheadIsTheRecordOfItsMove) {
+    TempTree tree;
+    tree.MakeFolder("photos");
+    tree.MakeFolder("other");
+    const JournalStore store(tree.Path("journal"));
+    const QString folder = tree.Path("photos");
+    const QString from = folder + "/a b.jpg";
+    const QString to = folder + QStringLiteral("/日光.jpg");
+    auto movesOf = [&](const QString& path) {
+        const std::optional<JournalContents> read = ReadJournal(path);
+        EXPECT_TRUE(read);
+        return read ? read->moves : QList<journal::Move>();
+    };
+    RunJournal recorded(store, {}, true);
+    recorded.Record(from, to, 4711);
+    ASSERT_TRUE(recorded.Finish());
+    RunJournal made(store, {2, {}, {}, {}}, true);
+    const RunJournal::RecordMaker maker = made.MakerFor(folder);
+    ASSERT_TRUE(maker);
+    QByteArray record;
+    maker(from, to, 4711, &record);
+    ASSERT_FALSE(record.isEmpty());
+    made.RecordMade(record);
+    ASSERT_TRUE(made.Finish());
+    const QList<journal::Move> expected = movesOf(recorded.Path());
+    const QList<journal::Move> got = movesOf(made.Path());
+    ASSERT_EQ(got.size(), 1);
+    ASSERT_EQ(expected.size(), 1);
+    EXPECT_EQ(got[0].oldPath, expected[0].oldPath);
+    EXPECT_EQ(got[0].newPath, expected[0].newPath);
+    EXPECT_EQ(got[0].device, expected[0].device);
+    EXPECT_EQ(got[0].inode, 4711u);
+    EXPECT_EQ(got[0].inode, expected[0].inode);
+    EXPECT_FALSE(got[0].copy);
+
+    // No listed number, another folder, no change of name: nothing ahead.
+    maker(from, to, 0, &record);
+    EXPECT_TRUE(record.isEmpty());
+    maker(from, tree.Path("other/a.jpg"), 4711, &record);
+    EXPECT_TRUE(record.isEmpty());
+    maker(from, from, 4711, &record);
+    EXPECT_TRUE(record.isEmpty());
+}
+
 TEST(JournalStore, RunsThatDidNotEndAreFoundAndSettling) {
     TempTree tree;
     const JournalStore store(tree.Path("journal"));

@@ -44,6 +44,7 @@ class PlannedAheadTest : public ::testing::TestWithParam<PlannedRow> {
     struct Result {
         QStringList names;
         QStringList finalPaths;  // relative to the folder
+        QList<QByteArray> prepared;
         int failures = 0;
         bool stopped = false;
     };
@@ -66,18 +67,33 @@ class PlannedAheadTest : public ::testing::TestWithParam<PlannedRow> {
         host.answers = {Answer::No};
         RenameContext context{mover, host};
         context.planAheadFrom = planAheadFrom;
+        // What is prepared for a file reaches it, whichever thread made it.
+        context.prepare = [](const QString& oldPath, const QString& wantedPath, quint64 inode,
+                             QByteArray* prepared) {
+            *prepared = (oldPath + '>' + wantedPath + '#' + QString::number(inode)).toUtf8();
+        };
         QStringList names;
-        for (int i = 1; i <= kFiles; ++i) names.append(Numbered(i));
-        const FolderOutcome outcome = RenameFiles(names, tree.Path(), options, 1, {}, context);
+        std::vector<quint64> inodes;
+        for (int i = 1; i <= kFiles; ++i) {
+            names.append(Numbered(i));
+            inodes.push_back(quint64(i) * 7);
+        }
+        const FolderOutcome outcome =
+            RenameFiles(names, tree.Path(), options, 1, {}, context, &inodes);
+        prefix_ = tree.Path() + '/';
         Result result;
         result.names = tree.Names();
-        for (const FileOutcome& file : outcome.files)
+        for (const FileOutcome& file : outcome.files) {
             result.finalPaths.append(file.ok ? file.finalPath.mid(tree.Path().size() + 1)
                                              : QStringLiteral("failed"));
+            result.prepared.append(file.prepared);
+        }
         result.failures = outcome.failures;
         result.stopped = outcome.stopped;
         return result;
     }
+
+    QString prefix_;  // the last run's folder, with a separator
 };
 
 TEST_P(PlannedAheadTest, EndsAsTheRunPlannedFileByFile) {
@@ -87,6 +103,16 @@ TEST_P(PlannedAheadTest, EndsAsTheRunPlannedFileByFile) {
     EXPECT_EQ(ahead.finalPaths, inline_.finalPaths);
     EXPECT_EQ(ahead.failures, inline_.failures);
     EXPECT_EQ(ahead.stopped, inline_.stopped);
+    ASSERT_FALSE(ahead.prepared.isEmpty());
+    EXPECT_EQ(ahead.prepared.first(), (prefix_ + "f00001.txt>" + prefix_ +
+                                       (GetParam().noCounter ? "n.txt" : "n00001.txt") + "#7")
+                                          .toUtf8());
+    EXPECT_EQ(ahead.prepared.last(),
+              (prefix_ + Numbered(ahead.prepared.size()) + '>' + prefix_ +
+               (GetParam().noCounter ? QStringLiteral("n.txt")
+                                     : Numbered(ahead.prepared.size()).replace('f', 'n')) +
+               '#' + QString::number(ahead.prepared.size() * 7))
+                  .toUtf8());
     if (!GetParam().refused.isEmpty()) {
         // Stopped at the refused file: it and every file after it stay.
         EXPECT_TRUE(ahead.stopped);
