@@ -14,9 +14,14 @@
 #include "rename/file_mover.h"
 #include "rename/journal_reader.h"
 #include "rename/journal_writer.h"
+#include "rename/plan_ahead.h"
 
 namespace quillon {
 namespace {
+
+// A journal of at least this many moves is worked out ahead on a second
+// thread; a shorter one costs less on one.
+constexpr qsizetype kPlanAheadFrom = 512;
 
 struct FileId {
     quint64 device = 0;
@@ -42,11 +47,12 @@ class RestoreDisk {
   public:
     RestoreDisk(FileSystemCalls& calls, bool apply) : calls_(calls), mover_(calls), apply_(apply) {}
 
-    std::optional<FileId> Look(const QByteArray& path) {
+    std::optional<FileId> Look(const QByteArray& path) { return Look(path, NameOf(path)); }
+    std::optional<FileId> Look(const QByteArray& path, const QByteArray& name) {
         if (const auto known = overlay_.constFind(path); known != overlay_.constEnd())
             return *known;
         struct stat info {};
-        if (calls_.LStat(RefOf(path), &info) != 0) return std::nullopt;
+        if (calls_.LStat(RefOf(path, name), &info) != 0) return std::nullopt;
         return FileId{static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino),
                       static_cast<quint64>(info.st_size)};
     }
@@ -63,7 +69,8 @@ class RestoreDisk {
     // that differs only in case goes through a temporary name, so even a
     // second hard link under the old name is never replaced; `caseAlias`
     // only tells the preview that the old name finds the file itself.
-    int MoveBack(const QByteArray& from, const QByteArray& to, const FileId& id, bool caseAlias) {
+    int MoveBack(const QByteArray& from, const QByteArray& fromName, const QByteArray& to,
+                 const QByteArray& toName, const FileId& id, bool caseAlias) {
         if (!apply_) {
             if (!caseAlias && Look(to)) return EEXIST;
             overlay_.insert(from, std::nullopt);
@@ -74,7 +81,7 @@ class RestoreDisk {
         if (folder != FolderOf(to)) {
             return mover_.MoveExactly(QFile::decodeName(from), QFile::decodeName(to));
         }
-        const FileRef source = RefOf(from);
+        const FileRef source = RefOf(from, fromName);
         if (source.folder != AT_FDCWD && folder != boundPath_) {
             // A change of letter case parks the file under a temporary name:
             // the mover names that relative to the open folder too.
@@ -85,7 +92,7 @@ class RestoreDisk {
         }
         // One folder: both names relative to its open handle, as encoded in
         // the journal.
-        return mover_.MoveExactly(source, RefOf(to));
+        return mover_.MoveExactly(source, RefOf(to, toName));
     }
 
     int Remove(const QByteArray& path) {
@@ -100,7 +107,9 @@ class RestoreDisk {
     // A journal's moves come folder after folder: each file is named
     // relative to its open folder, which spares the kernel the walk along
     // the whole path for every look and every rename.
-    FileRef RefOf(const QByteArray& path) {
+    FileRef RefOf(const QByteArray& path) { return RefOf(path, NameOf(path)); }
+    // The same with the name after the path's last separator, made before.
+    FileRef RefOf(const QByteArray& path, const QByteArray& name) {
         const QByteArrayView folder = FolderOf(path);
         if (folder.isEmpty()) return FileRef::AtPath(path);
         if (folder != folderPath_ || folderPath_.isNull()) {
@@ -108,7 +117,7 @@ class RestoreDisk {
             folder_ = FolderHandle::Open(QFile::decodeName(folderPath_));
         }
         if (!folder_.IsOpen()) return FileRef::AtPath(path);
-        return {folder_.Fd(), NameOf(path), path};
+        return {folder_.Fd(), name, path};
     }
 
     FolderHandle folder_;
@@ -121,13 +130,29 @@ class RestoreDisk {
     QHash<QByteArray, std::optional<FileId>> overlay_;
 };
 
-RestoreItem RestoreMove(const journal::Move& move, RestoreDisk& disk) {
-    RestoreItem item;
-    item.from = QFile::decodeName(move.newPath);
-    item.to = QFile::decodeName(move.oldPath);
-    item.copy = move.copy;
+// One move as worked out from the journal alone, before its turn.
+struct PlannedRestore {
+    RestoreItem item;    // the names as text; the outcome is decided in turn
+    QByteArray newName;  // the paths' last parts
+    QByteArray oldName;
+    bool sameFolder = false;
+};
+
+void PlanRestore(const journal::Move& move, PlannedRestore& planned) {
+    planned.item = {};
+    planned.item.from = QFile::decodeName(move.newPath);
+    planned.item.to = QFile::decodeName(move.oldPath);
+    planned.item.copy = move.copy;
+    planned.newName = NameOf(move.newPath);
+    planned.oldName = NameOf(move.oldPath);
+    planned.sameFolder = FolderOf(move.newPath) == FolderOf(move.oldPath);
+}
+
+RestoreItem RestoreMove(const journal::Move& move, const PlannedRestore& planned,
+                        RestoreDisk& disk) {
+    RestoreItem item = planned.item;
     const FileId recorded{move.device, move.inode, 0};
-    const std::optional<FileId> atNew = disk.Look(move.newPath);
+    const std::optional<FileId> atNew = disk.Look(move.newPath, planned.newName);
     auto left = [&](RestoreOutcome outcome, int code = 0) {
         item.outcome = outcome;
         if (code != 0) item.detail = QString::fromLocal8Bit(std::strerror(code));
@@ -157,14 +182,13 @@ RestoreItem RestoreMove(const journal::Move& move, RestoreDisk& disk) {
 
     // A name that differs only in letter case finds the file itself on a
     // file system that ignores case; that is no clash.
-    const bool sameFolder = FolderOf(move.newPath) == FolderOf(move.oldPath);
     bool caseAlias = false;
-    if (sameFolder &&
-        NameOf(move.newPath).compare(NameOf(move.oldPath), Qt::CaseInsensitive) == 0) {
-        const std::optional<FileId> atOld = disk.Look(move.oldPath);
+    if (planned.sameFolder && planned.newName.compare(planned.oldName, Qt::CaseInsensitive) == 0) {
+        const std::optional<FileId> atOld = disk.Look(move.oldPath, planned.oldName);
         caseAlias = atOld && *atOld == recorded;
     }
-    const int code = disk.MoveBack(move.newPath, move.oldPath, recorded, caseAlias);
+    const int code = disk.MoveBack(move.newPath, planned.newName, move.oldPath, planned.oldName,
+                                   recorded, caseAlias);
     if (code == EEXIST) return left(RestoreOutcome::OldNameTaken);
     if (code != 0) return left(RestoreOutcome::Failed, code);
     return left(RestoreOutcome::Restored);
@@ -174,21 +198,24 @@ RestoreItem RestoreMove(const journal::Move& move, RestoreDisk& disk) {
 // never run at once and no writer is still adding to it.
 class JournalLock {
   public:
-    explicit JournalLock(const QString& path)
-        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)) {
+    // `writable`: opened for writing, so the holder can mark the journal.
+    JournalLock(const QString& path, bool writable)
+        : fd_(::open(QFile::encodeName(path).constData(),
+                     (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC)) {
         if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
             busy_ = errno == EWOULDBLOCK;
             ::close(fd_);
             fd_ = -1;
         }
     }
-    ~JournalLock() { Release(); }
-    bool Held() const { return fd_ >= 0; }
-    bool Busy() const { return busy_; }
-    void Release() {
+    ~JournalLock() {
         if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
     }
+    JournalLock(const JournalLock&) = delete;
+    JournalLock& operator=(const JournalLock&) = delete;
+    bool Held() const { return fd_ >= 0; }
+    int Fd() const { return fd_; }
+    bool Busy() const { return busy_; }
 
   private:
     int fd_ = -1;
@@ -199,7 +226,7 @@ class JournalLock {
 
 RestoreReport RestoreJournal(const QString& journalPath, const RestoreOptions& options) {
     RestoreReport report;
-    JournalLock lock(journalPath);
+    JournalLock lock(journalPath, options.apply);
     if (lock.Busy()) {
         report.end = RestoreReport::End::InUse;
         report.error = QStringLiteral("the journal is in use by a running program");
@@ -226,19 +253,32 @@ RestoreReport RestoreJournal(const QString& journalPath, const RestoreOptions& o
 
     RestoreDisk disk(options.calls != nullptr ? *options.calls : RealFileSystemCalls(),
                      options.apply);
-    for (auto move = contents->moves.crbegin(); move != contents->moves.crend(); ++move) {
+    // Newest first. A long journal's names are worked out on a thread of
+    // their own, a stretch ahead of the restore's looks and renames.
+    const QList<journal::Move>& moves = contents->moves;
+    const qsizetype count = moves.size();
+    auto plan = [&moves, count](qsizetype i, PlannedRestore& planned) {
+        PlanRestore(moves[count - 1 - i], planned);
+    };
+    std::optional<PlanAhead<PlannedRestore>> ahead;
+    if (count >= kPlanAheadFrom) ahead.emplace(count, plan);
+    PlannedRestore here;
+    for (qsizetype i = 0; i < count; ++i) {
         if (options.stopRequested && options.stopRequested()) {
             report.end = RestoreReport::End::Stopped;
             return report;
         }
-        const RestoreItem item = RestoreMove(*move, disk);
+        if (!ahead) plan(i, here);
+        const RestoreItem item =
+            RestoreMove(moves[count - 1 - i], ahead ? ahead->Take(i) : here, disk);
         ++(item.ok() ? report.restored : report.leftAlone);
         if (options.onItem) options.onItem(item);
     }
     if (options.apply) {
-        lock.Release();
+        // Marked through the lock held all along: no other program has
+        // written to the journal since it was read.
         const QByteArray mark = journal::EncodeRestored({QDateTime::currentMSecsSinceEpoch()});
-        if (!AppendJournalRecord(journalPath, mark, &report.error)) {
+        if (!AppendJournalRecordAt(lock.Fd(), contents->validLength, mark, &report.error)) {
             report.end = RestoreReport::End::Unreadable;
         }
     }

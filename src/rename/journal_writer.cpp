@@ -173,6 +173,18 @@ void JournalWriter::Close() {
     }
 }
 
+bool AppendJournalRecordAt(int fd, qsizetype validLength, const QByteArray& record,
+                           QString* error) {
+    int code = 0;
+    if (::ftruncate(fd, validLength) != 0) code = errno;
+    errno = 0;
+    if (code == 0 && ::pwrite(fd, record.constData(), record.size(), validLength) != record.size())
+        code = errno != 0 ? errno : EIO;
+    if (code == 0 && ::fdatasync(fd) != 0) code = errno;
+    if (code != 0 && error) *error = ErrorText(code);
+    return code == 0;
+}
+
 bool AppendJournalRecord(const QString& path, const QByteArray& record, QString* error) {
     auto fail = [&](int code) {
         if (error) *error = ErrorText(code);
@@ -189,21 +201,11 @@ bool AppendJournalRecord(const QString& path, const QByteArray& record, QString*
         }
         return fail(code);
     }
-    int code = 0;
     const std::optional<JournalContents> contents = ReadJournal(path, error);
-    if (!contents) {
-        ::close(fd);
-        return false;
-    }
-    if (::ftruncate(fd, contents->validLength) != 0) code = errno;
-    errno = 0;
-    if (code == 0 &&
-        ::pwrite(fd, record.constData(), record.size(), contents->validLength) != record.size()) {
-        code = errno != 0 ? errno : EIO;
-    }
-    if (code == 0 && ::fdatasync(fd) != 0) code = errno;
+    const bool appended =
+        contents && AppendJournalRecordAt(fd, contents->validLength, record, error);
     ::close(fd);
-    return code == 0 || fail(code);
+    return appended;
 }
 
 bool IsJournalInUse(const QString& path) {

@@ -77,6 +77,9 @@ class JournalWriter {
 // flushed. False with a reason when the journal is in use or cannot be
 // written.
 bool AppendJournalRecord(const QString& path, const QByteArray& record, QString* error);
+// The same for a journal the caller holds open as `fd` (writable) and locked,
+// whose valid records end at `validLength`.
+bool AppendJournalRecordAt(int fd, qsizetype validLength, const QByteArray& record, QString* error);
 
 // Whether a running program holds the journal open.
 bool IsJournalInUse(const QString& path);

@@ -267,6 +267,63 @@ TEST_F(JournalRestore, IsAppliedOnceOnly) {
     EXPECT_FALSE(Store().LatestRestorable().has_value());
 }
 
+// A long journal has its names worked out ahead of the restore's looks and
+// renames: every file is still taken in turn, newest move first, and judged
+// on the disk as it is at its turn. Each of the run's moves freed the name
+// the next one took, so only that order undoes them; a file replaced near
+// the end stops the chain there. The preview answers as the restore does.
+TEST_F(JournalRestore, ALongChainGoesBackInTurnAndThePreviewAgrees) {
+    constexpr int kFiles = 2000;
+    auto name = [](int k) { return QStringLiteral("n%1.txt").arg(k, 4, 10, QLatin1Char('0')); };
+    for (int k = 1; k <= kFiles; ++k) files_.Write(name(k), QByteArray::number(k));
+    // The device as the journal keeps it: the folder's.
+    struct stat folder {};
+    ASSERT_EQ(::lstat(QFile::encodeName(files_.Path()).constData(), &folder), 0);
+    const QString journal = journals_.Path("chain.qjournal");
+    {
+        auto writer = JournalWriter::Create(journal, {}, nullptr);
+        ASSERT_TRUE(writer);
+        for (int k = kFiles; k >= 1; --k) {
+            ASSERT_TRUE(QFile::rename(files_.Path(name(k)), files_.Path(name(k + 1))));
+            writer->Append({QFile::encodeName(files_.Path(name(k))),
+                            QFile::encodeName(files_.Path(name(k + 1))), folder.st_dev,
+                            quint64(InodeOf(files_.Path(name(k + 1)))), false, 0});
+        }
+        ASSERT_TRUE(writer->Finish());
+    }
+    // Another file put in the place of the one at n1990.txt (made first, so
+    // it cannot take the freed inode number).
+    constexpr int kReplaced = 1990;
+    files_.Write("another.tmp", "another");
+    ASSERT_EQ(::rename(QFile::encodeName(files_.Path("another.tmp")).constData(),
+                       QFile::encodeName(files_.Path(name(kReplaced))).constData()),
+              0);
+
+    QList<RestoreItem> previewed;
+    const RestoreReport preview = Restore(journal, &previewed, false);
+    QList<RestoreItem> restored;
+    const RestoreReport report = Restore(journal, &restored);
+    ASSERT_EQ(restored.size(), kFiles);
+    ASSERT_EQ(previewed.size(), kFiles);
+    for (int i = 0; i < kFiles; ++i) {
+        const int k = i + 1;  // newest move first: the one of file 1
+        const RestoreOutcome expected = k < kReplaced - 1    ? RestoreOutcome::Restored
+                                        : k == kReplaced - 1 ? RestoreOutcome::Replaced
+                                                             : RestoreOutcome::OldNameTaken;
+        ASSERT_EQ(restored[i].from, files_.Path(name(k + 1))) << k;
+        ASSERT_EQ(restored[i].to, files_.Path(name(k))) << k;
+        ASSERT_EQ(restored[i].outcome, expected) << k;
+        ASSERT_EQ(previewed[i].outcome, expected) << k;
+    }
+    EXPECT_EQ(report.restored, kReplaced - 2);
+    EXPECT_EQ(report.leftAlone, kFiles - (kReplaced - 2));
+    EXPECT_EQ(preview.restored, report.restored);
+    for (int k = 1; k < kReplaced - 1; ++k)
+        ASSERT_EQ(files_.Read(name(k)), QByteArray::number(k)) << k;
+    EXPECT_EQ(files_.Read(name(kReplaced)), "another");
+    EXPECT_EQ(files_.Read(name(kFiles + 1)), QByteArray::number(kFiles));
+}
+
 TEST_F(JournalRestore, AFormatRunGoesBack) {
     SetSystemCodePageForTesting(QStringLiteral("GB18030"));
     files_.MakeFolder("Trip");
