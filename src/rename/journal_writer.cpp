@@ -90,6 +90,11 @@ bool JournalWriter::MapWindowAt(qsizetype start) {
         error_ = ErrorText(errno);
         return false;
     }
+#ifdef MADV_POPULATE_WRITE
+    // The window's pages made writable in one call rather than by a fault
+    // at the first record on each; where the system cannot, they fault in.
+    ::madvise(map, kWindow, MADV_POPULATE_WRITE);
+#endif
     map_ = static_cast<char*>(map);
     windowStart_ = start;
     return true;
