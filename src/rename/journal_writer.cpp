@@ -131,7 +131,7 @@ bool JournalWriter::Append(const journal::Move& move) {
     return true;
 }
 
-bool JournalWriter::AppendEncoded(const QByteArray& record) {
+bool JournalWriter::AppendEncoded(QByteArrayView record) {
     if (!Write(record.constData(), record.size())) return false;
     ++moves_;
     return true;

@@ -36,7 +36,7 @@ class JournalWriter {
     // False once the file cannot grow (a full disk); later records are lost.
     bool Append(const journal::Move& move);
     // The same with the move's record as journal::EncodeMove made it.
-    bool AppendEncoded(const QByteArray& record);
+    bool AppendEncoded(QByteArrayView record);
     // The trailer of a run that ended; the file is cut to its records,
     // flushed and closed.
     bool Finish();

@@ -85,7 +85,10 @@ FolderOutcome RenameFiles(const QStringList& names, const QString& folder,
         if (!moved.ok)
             file.failedPath = moved.failedPath.isEmpty() ? file.wantedPath : moved.failedPath;
         if (context.onFile) context.onFile(file);
-        if (context.keepFiles) result.files.append(file);
+        if (context.keepFiles) {
+            file.prepared = {};
+            result.files.append(file);
+        }
         if (!file.ok) {
             ++result.failures;
             const Answer answer =

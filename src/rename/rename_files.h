@@ -26,8 +26,9 @@ struct FileOutcome {
     // The file's inode number as the folder's listing gave it, 0 when the
     // caller did not keep them.
     quint64 listedInode = 0;
-    // What RenameContext::prepare made for this file before its move.
-    QByteArray prepared;
+    // What RenameContext::prepare made for this file before its move; valid
+    // only while onFile runs, empty in FolderOutcome::files.
+    QByteArrayView prepared;
 };
 
 struct FolderOutcome {

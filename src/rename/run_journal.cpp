@@ -191,7 +191,7 @@ RunJournal::RecordMaker RunJournal::MakerFor(const QString& folder) {
     };
 }
 
-void RunJournal::RecordMade(const QByteArray& record) {
+void RunJournal::RecordMade(QByteArrayView record) {
     if (writer_ && !writer_->AppendEncoded(record)) error_ = writer_->Error();
 }
 

@@ -53,7 +53,7 @@ class RunJournal {
                                            quint64 listedInode, QByteArray* record)>;
     RecordMaker MakerFor(const QString& folder);
     // One file done, with the record made for it ahead.
-    void RecordMade(const QByteArray& record);
+    void RecordMade(QByteArrayView record);
 
     // The run ended: the trailer is written, the journal is deleted unless
     // kept (or incomplete: then it stays), and old journals are pruned.

@@ -72,6 +72,10 @@ class PlannedAheadTest : public ::testing::TestWithParam<PlannedRow> {
                              QByteArray* prepared) {
             *prepared = (oldPath + '>' + wantedPath + '#' + QString::number(inode)).toUtf8();
         };
+        Result result;
+        context.onFile = [&result](const FileOutcome& file) {
+            result.prepared.append(file.prepared.toByteArray());
+        };
         QStringList names;
         std::vector<quint64> inodes;
         for (int i = 1; i <= kFiles; ++i) {
@@ -81,12 +85,11 @@ class PlannedAheadTest : public ::testing::TestWithParam<PlannedRow> {
         const FolderOutcome outcome =
             RenameFiles(names, tree.Path(), options, 1, {}, context, &inodes);
         prefix_ = tree.Path() + '/';
-        Result result;
         result.names = tree.Names();
         for (const FileOutcome& file : outcome.files) {
             result.finalPaths.append(file.ok ? file.finalPath.mid(tree.Path().size() + 1)
                                              : QStringLiteral("failed"));
-            result.prepared.append(file.prepared);
+            EXPECT_TRUE(file.prepared.isEmpty());  // kept past onFile: no view
         }
         result.failures = outcome.failures;
         result.stopped = outcome.stopped;
