@@ -36,6 +36,16 @@ struct PlannedFile {
     QByteArray prepared;
 };
 
+// Asks for the cache lines of a text made on another thread, from the block's
+// header (its use count, which a copy changes) to its end.
+template <typename Text>
+void Prefetch(const Text& text) {
+    if (text.isEmpty()) return;
+    const char* begin = reinterpret_cast<const char*>(text.constData());
+    const char* end = begin + text.size() * sizeof(*text.constData());
+    for (const char* at = begin - 16; at < end; at += 64) __builtin_prefetch(at);
+}
+
 }  // namespace
 
 FolderOutcome RenameFiles(const QStringList& names, const QString& folder,
@@ -71,6 +81,13 @@ FolderOutcome RenameFiles(const QStringList& names, const QString& folder,
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (!ahead) plan(i, here);
         const PlannedFile& planned = ahead ? ahead->Take(i) : here;
+        // What the planning thread made is asked for here and fetched from
+        // its processor's cache while the move runs in the kernel: the
+        // outcome's texts, their counts, and what onFile is given.
+        Prefetch(planned.oldPath);
+        Prefetch(planned.newName);
+        Prefetch(planned.wantedPath);
+        Prefetch(planned.prepared);
         FileOutcome file;
         if (inodes) file.listedInode = (*inodes)[static_cast<std::size_t>(i)];
         file.oldPath = planned.oldPath;
