@@ -150,6 +150,10 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
     const Output& queued = lines.Queued();
     RenameContext context{*mover, host};
     context.onFile = [&](const FileOutcome& file) {
+        // The line first: it shares the texts the planning thread made,
+        // whose use counts are still in this processor's cache right after
+        // the move, and not after the journal's copy.
+        lines.File(file);
         if (journal && file.ok) {
             // A file that took its wanted name has its record made already.
             if (!file.prepared.isEmpty() && file.finalPath == file.wantedPath)
@@ -157,7 +161,6 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
             else
                 journal->Record(file.oldPath, file.finalPath, file.listedInode);
         }
-        lines.File(file);
     };
     context.keepFiles = false;
 
