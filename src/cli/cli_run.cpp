@@ -6,6 +6,7 @@
 #include <QStringBuilder>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "cli/journal_commands.h"
@@ -17,6 +18,8 @@
 #include "rename/folder_simulation.h"
 #include "rename/folder_walk.h"
 #include "rename/rename_files.h"
+#include "rename/run_journal.h"
+#include "rename/run_planner.h"
 #include "textutil/path_functions.h"
 #include "textutil/text_functions.h"
 
@@ -164,6 +167,29 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
     };
     context.keepFiles = false;
 
+    // A tree's folders, listed by the walk, are planned on a thread of their
+    // own ahead of the moves, folder after folder; a single folder plans its
+    // own when it is large. A mirror's folders are made as the run reaches
+    // them, so a run with one plans folder by folder.
+    const qint32 increment = IncrementValue(options.rename.incrementText);
+    std::optional<RunPlanner> planner;
+    if (disk && outputRoot.isEmpty() && folders.size() > 1 &&
+        walkedFiles.size() == folders.size()) {
+        QList<FolderToPlan> toPlan;
+        toPlan.reserve(folders.size());
+        for (qsizetype i = 0; i < folders.size(); ++i) {
+            const FolderListing& listing = walkedFiles.at(i);
+            // The run binds the walk's handle of the folder when it has one.
+            const bool kept = i < walkedHandles.size() && walkedHandles.at(i).IsOpen();
+            toPlan.append({listing.names, AddBackslash(folders.at(i)),
+                           journal ? listing.inodes : std::vector<quint64>(),
+                           kept ? walkedHandles.at(i).Fd() : -1});
+        }
+        RunPlanner::PrepareFor records;
+        if (journal) records = [](const QString& folder) { return RunJournal::MakerOf(folder); };
+        planner.emplace(std::move(toPlan), options.rename, increment, *mover, std::move(records));
+    }
+
     bool anyFailed = false;
     qsizetype listed = 0;
     const FilePattern pattern(options.pattern);
@@ -220,13 +246,13 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
         listed += files.names.size();
         // The journal's records of this folder's moves are made while their
         // names are planned.
-        if (journal) context.prepare = target.isEmpty() ? journal->MakerFor(folder) : nullptr;
+        if (journal && !planner)
+            context.prepare = target.isEmpty() ? journal->MakerFor(folder) : nullptr;
         // Renamed in the folder that was listed, whatever the path leads to.
         const FolderBinding binding(*mover, AddBackslash(folder), handle);
-        const FolderOutcome outcome =
-            RenameFiles(files.names, AddBackslash(folder), options.rename,
-                        IncrementValue(options.rename.incrementText), target, context,
-                        journal ? &files.inodes : nullptr);
+        const FolderOutcome outcome = RenameFiles(
+            files.names, AddBackslash(folder), options.rename, increment, target, context,
+            journal ? &files.inodes : nullptr, planner ? planner->Folder(i) : TakePlanned());
         anyFailed = anyFailed || outcome.failures > 0;
         if (host.StopRequested()) break;
     }

@@ -9,6 +9,7 @@
 #include <QStringBuilder>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "platform/path_separator.h"
 #include "textutil/path_functions.h"
@@ -156,10 +157,15 @@ void DiskFileMover::BeginRun() {
     cleaned_.clear();
 }
 
+BoundFolderRef BoundFolderRef::Of(int fd, const QString& folder) {
+    const QString key = FolderKey(folder).toString();
+    return {fd, key, QFile::encodeName(JoinName(key, QString()))};
+}
+
 void DiskFileMover::BindFolder(const QString& folder, const FolderHandle& handle) {
     UnbindFolder(folder);
-    const QString key = FolderKey(folder).toString();
-    bound_.push_back({key, handle, QFile::encodeName(JoinName(key, QString()))});
+    BoundFolderRef ref = BoundFolderRef::Of(handle.Fd(), folder);
+    bound_.push_back({std::move(ref.key), handle, std::move(ref.prefix)});
 }
 
 void DiskFileMover::UnbindFolder(const QString& folder) {
@@ -202,6 +208,23 @@ std::optional<QStringList> DiskFileMover::ListNames(const QString& folder) const
 
 PreparedMove DiskFileMover::Prepare(const QString& oldPath, const QString& newPath) const {
     return {Ref(oldPath), Ref(newPath), true};
+}
+
+PreparedMove DiskFileMover::PrepareIn(const BoundFolderRef& folder, const QString& oldPath,
+                                      const QString& newPath) const {
+    if (folder.fd < 0) return {};
+    // The same names Ref gives for a path in a bound folder.
+    auto ref = [&](const QString& path) -> std::optional<FileRef> {
+        const qsizetype slash = path.lastIndexOf(PathSeparator());
+        if (slash < 0 || FolderKey(QStringView(path).left(slash == 0 ? 1 : slash)) != folder.key)
+            return std::nullopt;
+        const QByteArray name = QStringView(path).mid(slash + 1).toLocal8Bit();
+        return FileRef{folder.fd, name, folder.prefix + name};
+    };
+    const std::optional<FileRef> source = ref(oldPath);
+    const std::optional<FileRef> target = source ? ref(newPath) : std::nullopt;
+    if (!target) return {};
+    return {*source, *target, true};
 }
 
 RenameResult DiskFileMover::MoveChecked(const QString& oldPath, const QString& newPath) {

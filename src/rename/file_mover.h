@@ -39,6 +39,17 @@ struct PreparedMove {
     bool ready = false;
 };
 
+// A folder as a mover will have it bound, for encoding moves ahead: the
+// descriptor of the bound handle, the folder's path without trailing
+// separators, and that path's encoding with one.
+struct BoundFolderRef {
+    int fd = -1;
+    QString key;
+    QByteArray prefix;
+
+    static BoundFolderRef Of(int fd, const QString& folder);
+};
+
 // Renames or moves one file without ever replacing another. Disk and
 // simulation implement it; RenameFiles runs over either.
 class FileMover {
@@ -65,6 +76,17 @@ class FileMover {
     // thread may call it while this mover moves files, as long as no folder
     // is bound or unbound meanwhile.
     virtual PreparedMove Prepare(const QString& oldPath, const QString& newPath) const {
+        Q_UNUSED(oldPath);
+        Q_UNUSED(newPath);
+        return {};
+    }
+
+    // As Prepare would give with `folder` bound, for two paths in that
+    // folder; not ready otherwise. It reads nothing of the mover's own, so
+    // another thread may call it at any time.
+    virtual PreparedMove PrepareIn(const BoundFolderRef& folder, const QString& oldPath,
+                                   const QString& newPath) const {
+        Q_UNUSED(folder);
         Q_UNUSED(oldPath);
         Q_UNUSED(newPath);
         return {};
@@ -129,6 +151,8 @@ class DiskFileMover : public FileMover {
     void BindFolder(const QString& folder, const FolderHandle& handle) override;
     void UnbindFolder(const QString& folder) override;
     PreparedMove Prepare(const QString& oldPath, const QString& newPath) const override;
+    PreparedMove PrepareIn(const BoundFolderRef& folder, const QString& oldPath,
+                           const QString& newPath) const override;
 
     // Moves one file to exactly `newPath` in the same file system, never
     // replacing and never numbering: 0, EEXIST when the name is taken by

@@ -35,17 +35,21 @@ class PlanAhead {
     PlanAhead(const PlanAhead&) = delete;
     PlanAhead& operator=(const PlanAhead&) = delete;
 
-    // Item `index`, which must be the one after the last taken; valid until
-    // the next Take, which gives it back.
+    // Item `index`, which must come after the last taken (the items passed
+    // over are given back unused); valid until the next Take, which gives it
+    // back.
     Item& Take(qsizetype index) {
+        // Every item before this one is given back first, so that a maker
+        // waiting for room makes it; the maker is woken once per batch given
+        // back (a leap of more than the slots always crosses one).
+        taken_.store(index, std::memory_order_release);
+        if (index / kBatch != lastTaken_ / kBatch) taken_.notify_one();
+        lastTaken_ = index;
         qsizetype made = made_.load(std::memory_order_acquire);
         while (made <= index) {
             made_.wait(made, std::memory_order_acquire);
             made = made_.load(std::memory_order_acquire);
         }
-        // Every item before this one is given back.
-        taken_.store(index, std::memory_order_release);
-        if (index % kBatch == 0) taken_.notify_one();
         return slots_[static_cast<std::size_t>(index % kSlots)];
     }
 
@@ -73,6 +77,7 @@ class PlanAhead {
     std::atomic<qsizetype> made_{0};
     std::atomic<qsizetype> taken_{0};
     std::atomic<bool> stop_{false};
+    qsizetype lastTaken_ = 0;  // the taker's own
     std::thread thread_;
 };
 

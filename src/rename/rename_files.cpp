@@ -24,17 +24,41 @@ QString BuildFailureQuestion(const FileOutcome& outcome, const FailureQuestionTe
     return text + QStringLiteral("\n\n") + texts.goOn;
 }
 
-namespace {
+FolderPlan::FolderPlan(const QStringList& names, const QString& folder,
+                       const RenameOptions& options, qint32 increment, const QString& target,
+                       const FileMover& mover, const std::vector<quint64>* inodes,
+                       RenameContext::Prepare prepare, int folderFd)
+    : names_(names),
+      options_(options),
+      mover_(mover),
+      inodes_(inodes && inodes->size() == static_cast<std::size_t>(names.size()) ? inodes
+                                                                                 : nullptr),
+      prepare_(std::move(prepare)),
+      source_(AddBackslash(folder)),
+      destination_(target.isEmpty() ? source_ : AddBackslash(target)),
+      counter_(options, increment, names.size()),
+      folderFd_(folderFd),
+      bound_(folderFd >= 0 ? BoundFolderRef::Of(folderFd, source_) : BoundFolderRef()) {}
 
-// One file as planned before its move: all that follows from the list and
-// the rules alone.
-struct PlannedFile {
-    QString newName;
-    QString oldPath;
-    QString wantedPath;
-    PreparedMove move;
-    QByteArray prepared;
-};
+void FolderPlan::Plan(qsizetype i, PlannedFile& file) {
+    const QString& name = names_[i];
+    // A later name's characters are asked for while this one is worked on:
+    // a listing's names lie scattered in memory.
+    if (i + 8 < names_.size()) __builtin_prefetch(names_[i + 8].constData());
+    file.newName = ComposeNewName(name, options_, counter_.Next());
+    file.oldPath = source_ % name;
+    // `destination_` ends with a separator: the wanted path is the join.
+    file.wantedPath = destination_ % file.newName;
+    file.move = folderFd_ == kMoverBindings ? mover_.Prepare(file.oldPath, file.wantedPath)
+                : folderFd_ >= 0 ? mover_.PrepareIn(bound_, file.oldPath, file.wantedPath)
+                                 : PreparedMove{};
+    if (prepare_) {
+        prepare_(file.oldPath, file.wantedPath,
+                 inodes_ ? (*inodes_)[static_cast<std::size_t>(i)] : 0, &file.prepared);
+    }
+}
+
+namespace {
 
 // Asks for the cache lines of a text made on another thread, from the block's
 // header (its use count, which a copy changes) to its end.
@@ -50,37 +74,25 @@ void Prefetch(const Text& text) {
 
 FolderOutcome RenameFiles(const QStringList& names, const QString& folder,
                           const RenameOptions& options, qint32 increment, const QString& target,
-                          RenameContext& context, const std::vector<quint64>* inodes) {
+                          RenameContext& context, const std::vector<quint64>* inodes,
+                          const TakePlanned& takePlanned) {
     if (inodes && inodes->size() != static_cast<std::size_t>(names.size())) inodes = nullptr;
-    const QString source = AddBackslash(folder);
-    const QString destination = target.isEmpty() ? source : AddBackslash(target);
-    FolderCounter counter(options, increment, names.size());
-    const FileMover& mover = context.mover;
-    // Called for every file in order, on whichever thread plans.
-    auto plan = [&](qsizetype i, PlannedFile& file) {
-        const QString& name = names[i];
-        // A later name's characters are asked for while this one is worked
-        // on: a listing's names lie scattered in memory.
-        if (i + 8 < names.size()) __builtin_prefetch(names[i + 8].constData());
-        file.newName = ComposeNewName(name, options, counter.Next());
-        file.oldPath = source % name;
-        // `destination` ends with a separator: the wanted path is the join.
-        file.wantedPath = destination % file.newName;
-        file.move = mover.Prepare(file.oldPath, file.wantedPath);
-        if (context.prepare) {
-            context.prepare(file.oldPath, file.wantedPath,
-                            inodes ? (*inodes)[static_cast<std::size_t>(i)] : 0, &file.prepared);
-        }
-    };
+    std::optional<FolderPlan> plan;
     std::optional<PlanAhead<PlannedFile>> ahead;
-    if (names.size() >= context.planAheadFrom && names.size() > 1)
-        ahead.emplace(names.size(), plan);
+    if (!takePlanned) {
+        plan.emplace(names, folder, options, increment, target, context.mover, inodes,
+                     context.prepare);
+        if (names.size() >= context.planAheadFrom && names.size() > 1) {
+            ahead.emplace(names.size(),
+                          [&plan](qsizetype i, PlannedFile& file) { plan->Plan(i, file); });
+        }
+    }
 
     FolderOutcome result;
     PlannedFile here;
     for (qsizetype i = 0; i < names.size(); ++i) {
-        if (!ahead) plan(i, here);
-        const PlannedFile& planned = ahead ? ahead->Take(i) : here;
+        if (!takePlanned && !ahead) plan->Plan(i, here);
+        const PlannedFile& planned = takePlanned ? takePlanned(i) : ahead ? ahead->Take(i) : here;
         // What the planning thread made is asked for here and fetched from
         // its processor's cache while the move runs in the kernel: the
         // outcome's texts, their counts, and what onFile is given.

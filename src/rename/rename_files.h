@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/user_host.h"
+#include "rename/counter.h"
 #include "rename/file_mover.h"
 #include "rename/rename_options.h"
 
@@ -64,10 +65,56 @@ struct RenameContext {
     // given the old path, the wanted path and the listed inode number (0
     // when not known), it fills what FileOutcome::prepared carries to
     // onFile. It must depend on nothing the run changes.
-    std::function<void(const QString& oldPath, const QString& wantedPath, quint64 listedInode,
-                       QByteArray* prepared)>
-        prepare = {};
+    using Prepare = std::function<void(const QString& oldPath, const QString& wantedPath,
+                                       quint64 listedInode, QByteArray* prepared)>;
+    Prepare prepare = {};
 };
+
+// One file as planned before its move: all that follows from the list and
+// the rules alone.
+struct PlannedFile {
+    QString newName;
+    QString oldPath;
+    QString wantedPath;
+    PreparedMove move;
+    QByteArray prepared;  // what RenameContext::prepare made
+};
+
+// The planning of one folder's files, file after file in the list's order:
+// the folder's own counter, the new name, the paths and their encodings. It
+// changes nothing and reads nothing the run changes, so it may run on
+// another thread than the moves.
+class FolderPlan {
+  public:
+    // The moves' encodings are made from the mover's folder bindings, which
+    // must then stay as they are while the plan runs.
+    static constexpr int kMoverBindings = -2;
+    // `folderFd`: kMoverBindings; or the descriptor of the handle the mover
+    // will have bound for `folder` while its files move, for which the
+    // encodings are made; or -1, and none are made ahead.
+    FolderPlan(const QStringList& names, const QString& folder, const RenameOptions& options,
+               qint32 increment, const QString& target, const FileMover& mover,
+               const std::vector<quint64>* inodes, RenameContext::Prepare prepare,
+               int folderFd = kMoverBindings);
+    // File `i`, which must be the one after the last planned.
+    void Plan(qsizetype i, PlannedFile& file);
+
+  private:
+    const QStringList& names_;
+    const RenameOptions& options_;
+    const FileMover& mover_;
+    const std::vector<quint64>* inodes_;
+    RenameContext::Prepare prepare_;
+    QString source_;
+    QString destination_;
+    FolderCounter counter_;
+    int folderFd_;
+    BoundFolderRef bound_;  // when folderFd_ is a descriptor
+};
+
+// Planned files handed to RenameFiles by a plan of more than one folder:
+// file `i` of the folder.
+using TakePlanned = std::function<const PlannedFile&(qsizetype i)>;
 
 // The failure question: names the file, the name that was refused and why
 // it failed, and asks whether to go on (Yes) or stop this folder (No).
@@ -79,8 +126,12 @@ QString BuildFailureQuestion(const FileOutcome& outcome, const FailureQuestionTe
 // the folder itself). A failed file asks the failure question; No leaves the
 // rest of this folder as it is. Events run once per file. `inodes`, when
 // given and as long as `names`, are the listing's inode numbers of the names.
+// `planned`, when given, hands over the folder's files as planned already
+// (with the same names, options, target and inodes); otherwise the call plans
+// them itself.
 FolderOutcome RenameFiles(const QStringList& names, const QString& folder,
                           const RenameOptions& options, qint32 increment, const QString& target,
-                          RenameContext& context, const std::vector<quint64>* inodes = nullptr);
+                          RenameContext& context, const std::vector<quint64>* inodes = nullptr,
+                          const TakePlanned& planned = {});
 
 }  // namespace quillon

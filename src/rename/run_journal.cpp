@@ -121,10 +121,7 @@ quint64 RunJournal::Moves() const {
 }
 
 const RunJournal::FolderFacts& RunJournal::FolderOf(const QByteArray& path) {
-    return FactsOf(FolderOfPath(path));
-}
-
-const RunJournal::FolderFacts& RunJournal::FactsOf(QByteArrayView folder) {
+    const QByteArrayView folder = FolderOfPath(path);
     if (folder != lastFolder_ || lastFolder_.isNull()) {
         lastFolder_ = folder.toByteArray();
         struct stat info {};
@@ -170,14 +167,19 @@ void RunJournal::Record(const QString& oldPath, const QString& finalPath, quint6
     if (!writer_->Append(move_)) error_ = writer_->Error();
 }
 
-RunJournal::RecordMaker RunJournal::MakerFor(const QString& folder) {
-    if (!writer_) return {};
+RunJournal::RecordMaker RunJournal::MakerFor(const QString& folder) const {
+    return writer_ ? MakerOf(folder) : RecordMaker();
+}
+
+RunJournal::RecordMaker RunJournal::MakerOf(const QString& folder) {
     QByteArray path;
     EncodePathInto(AddBackslash(folder), &path);
-    const FolderFacts& facts = FactsOf(FolderOfPath(path));
-    if (!facts.listingInodesHold) return {};
+    const QByteArray folderPath = FolderOfPath(path).toByteArray();
+    struct stat info {};
+    if (::lstat(folderPath.constData(), &info) != 0 || !ListingInodesHold(folderPath.constData()))
+        return {};
     // The same record Record would write for a move to the wanted name.
-    return [device = facts.device, move = journal::Move{}](
+    return [device = info.st_dev, move = journal::Move{}](
                const QString& oldPath, const QString& newPath, quint64 listedInode,
                QByteArray* record) mutable {
         record->resize(0);

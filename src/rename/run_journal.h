@@ -51,7 +51,9 @@ class RunJournal {
     // number, and then every file goes through Record.
     using RecordMaker = std::function<void(const QString& oldPath, const QString& newPath,
                                            quint64 listedInode, QByteArray* record)>;
-    RecordMaker MakerFor(const QString& folder);
+    RecordMaker MakerFor(const QString& folder) const;
+    // The same for any journal, on any thread.
+    static RecordMaker MakerOf(const QString& folder);
     // One file done, with the record made for it ahead.
     void RecordMade(QByteArrayView record);
 
@@ -68,7 +70,6 @@ class RunJournal {
         bool listingInodesHold = false;
     };
     const FolderFacts& FolderOf(const QByteArray& path);
-    const FolderFacts& FactsOf(QByteArrayView folder);
     // The file just moved to `path`, looked up from its open folder: a run
     // moves file after file into one folder, and a lookup of one name there
     // costs a fraction of a walk along the whole path.

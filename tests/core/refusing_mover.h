@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rename/file_mover.h"
+#include "rename/rename_options.h"
 
 namespace quillon::testing {
 
@@ -26,5 +27,30 @@ class RefusingMover : public FileMover {
     QString refused_;
     IndexedDiskFileMover disk_;
 };
+
+// The disk, or the disk refusing one file when `refused` is given.
+class DiskOrRefusingMover {
+  public:
+    explicit DiskOrRefusingMover(QString refused)
+        : useDisk_(refused.isEmpty()), refusing_(std::move(refused)) {}
+    FileMover& Get() { return useDisk_ ? static_cast<FileMover&>(disk_) : refusing_; }
+
+  private:
+    bool useDisk_;
+    IndexedDiskFileMover disk_;
+    RefusingMover refusing_;
+};
+
+// The old prefix replaced by "n", with a counter stepping by 1 unless
+// `noCounter` (then every file of a folder asks for the same name).
+inline RenameOptions PrefixNWithCounter(bool noCounter) {
+    RenameOptions options;
+    options.what = WhatToChange::Prefix;
+    options.prefixMode = PrefixMode::Replace;
+    options.newPrefix = "n";
+    options.incrementText = "1";
+    options.noCounter = noCounter;
+    return options;
+}
 
 }  // namespace quillon::testing

@@ -18,7 +18,8 @@
 namespace quillon {
 namespace {
 
-using testing::RefusingMover;
+using testing::DiskOrRefusingMover;
+using testing::PrefixNWithCounter;
 using testing::ScriptedUser;
 
 // More files than the planning thread keeps ahead, so its slots wrap round.
@@ -53,16 +54,9 @@ class PlannedAheadTest : public ::testing::TestWithParam<PlannedRow> {
         testing::TempTree tree;
         for (int i = 1; i <= kFiles; ++i) tree.Write(Numbered(i));
         for (const QString& name : GetParam().taken) tree.Write(name, "taken");
-        RenameOptions options;
-        options.what = WhatToChange::Prefix;
-        options.prefixMode = PrefixMode::Replace;
-        options.newPrefix = "n";
-        options.incrementText = "1";
-        options.noCounter = GetParam().noCounter;
-        IndexedDiskFileMover disk;
-        RefusingMover refusing(GetParam().refused);
-        FileMover& mover = GetParam().refused.isEmpty() ? static_cast<FileMover&>(disk)
-                                                        : static_cast<FileMover&>(refusing);
+        const RenameOptions options = PrefixNWithCounter(GetParam().noCounter);
+        DiskOrRefusingMover movers(GetParam().refused);
+        FileMover& mover = movers.Get();
         ScriptedUser host;
         host.answers = {Answer::No};
         RenameContext context{mover, host};
