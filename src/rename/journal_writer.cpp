@@ -24,6 +24,9 @@ constexpr qsizetype kLargestStep = 64 << 20;
 // runs the program's threads to forget the page, an interrupt per page;
 // pages already unmapped need none of that.
 constexpr qsizetype kWindow = 256 << 10;
+// Written since the last flush, the most the flushing thread waits for
+// before it flushes ahead of its second.
+constexpr qsizetype kFlushStep = 4 << 20;
 
 QString ErrorText(int code) {
     return QString::fromLocal8Bit(std::strerror(code));
@@ -83,6 +86,16 @@ bool JournalWriter::Reserve(qsizetype end) {
 }
 
 bool JournalWriter::MapWindowAt(qsizetype start) {
+    // A run that writes much in less than a second has it flushed as it
+    // goes, beside the moves, rather than all of it at the end.
+    if (start - kickedAt_ >= kFlushStep) {
+        kickedAt_ = start;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            kicked_ = true;
+        }
+        wake_.notify_one();
+    }
     Unmap();
     if (!Reserve(start + kWindow)) return false;
     void* map = ::mmap(nullptr, kWindow, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, start);
@@ -141,8 +154,9 @@ void JournalWriter::FlushLoop() {
     qsizetype synced = used_.load();
     std::unique_lock<std::mutex> lock(mutex_);
     while (!stopping_) {
-        wake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_; });
+        wake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_ || kicked_; });
         if (stopping_) break;
+        kicked_ = false;
         const qsizetype used = used_.load(std::memory_order_acquire);
         if (used == synced) continue;
         lock.unlock();

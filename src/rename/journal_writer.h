@@ -17,8 +17,9 @@ namespace quillon {
 // mapping: a record is in the
 // system's page cache the moment it is written, so a process killed at any
 // point (kill -9) leaves every record written before, and a run pays no
-// system call per file. A helper thread flushes the file to disk at most once
-// a second, so a power cut loses at most the last second. The file is locked
+// system call per file. A helper thread flushes the file to disk once a
+// second, and sooner after every few megabytes, so a power cut loses at most
+// the last second. The file is locked
 // (flock) while the writer lives: a journal that can be locked belongs to no
 // running program.
 class JournalWriter {
@@ -70,6 +71,8 @@ class JournalWriter {
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
+    bool kicked_ = false;     // much was written: flush now
+    qsizetype kickedAt_ = 0;  // the writer's own: where it last asked for a flush
 };
 
 // Adds one record to the end of a journal that no program is writing: the
