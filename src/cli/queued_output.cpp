@@ -8,15 +8,14 @@
 namespace quillon::cli {
 namespace {
 
-QStringView Relative(const QString& root, const QString& path) {
-    const QStringView view(path);
-    return path.startsWith(root) ? view.mid(root.size()) : view;
+QStringView Relative(const QString& root, QStringView path) {
+    return path.startsWith(root) ? path.mid(root.size()) : path;
 }
 
 }  // namespace
 
 // Names may hold line breaks and tabs; escaped, every file stays one line.
-QString FileLine(const QString& root, const QString& from, bool ok, const QString& to,
+QString FileLine(const QString& root, QStringView from, bool ok, QStringView to,
                  const QString& error) {
     const QStringView old = Relative(root, from);
     if (ok) return EscapeControlCharacters(old % QLatin1String(" -> ") % Relative(root, to));
@@ -24,13 +23,18 @@ QString FileLine(const QString& root, const QString& from, bool ok, const QStrin
                                    QLatin1String(": failed: ") % error);
 }
 
+qsizetype QueuedOutput::Batch::Append(const QString& text) {
+    const qsizetype at = static_cast<qsizetype>(texts.size());
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+    texts.insert(texts.end(), units, units + text.size());
+    return at;
+}
+
 QueuedOutput::QueuedOutput(const Output& direct, QString root)
     : direct_(direct), root_(std::move(root)), writer_([this] { Write(); }) {
-    queued_.out = [this](const QString& line) { Push({Item::Kind::Out, line, {}, {}, false}); };
-    queued_.err = [this](const QString& message) {
-        Push({Item::Kind::Err, message, {}, {}, false});
-    };
-    filling_.reserve(kBatch);
+    queued_.out = [this](const QString& line) { Push({Item::Kind::Out, line}); };
+    queued_.err = [this](const QString& message) { Push({Item::Kind::Err, message}); };
+    filling_.items.reserve(kBatch);
 }
 
 QueuedOutput::~QueuedOutput() {
@@ -44,41 +48,44 @@ QueuedOutput::~QueuedOutput() {
 }
 
 void QueuedOutput::File(const FileOutcome& file) {
-    Push({Item::Kind::File, file.oldPath, file.ok ? file.finalPath : file.failedPath, file.error,
-          file.ok});
+    Item item{Item::Kind::File, file.error};
+    item.ok = file.ok;
+    item.from = filling_.Append(file.oldPath);
+    item.fromSize = file.oldPath.size();
+    const QString& to = file.ok ? file.finalPath : file.failedPath;
+    filling_.Append(to);
+    item.toSize = to.size();
+    Push(std::move(item));
 }
 
 void QueuedOutput::Push(Item&& item) {
-    filling_.push_back(std::move(item));
-    if (filling_.size() >= kBatch) Hand();
+    filling_.items.push_back(std::move(item));
+    if (filling_.items.size() >= kBatch) Hand();
 }
 
 void QueuedOutput::Hand() {
-    std::vector<Item> freed;
     {
         std::unique_lock lock(mutex_);
-        // One batch in hand at a time: the writer has taken the last one.
-        changed_.wait(lock, [this] { return handed_.empty(); });
-        handed_.swap(filling_);
-        freed.swap(written_);
+        // One batch in hand at a time: the writer has taken the last one,
+        // and left an emptied one in its place, which is filled next.
+        changed_.wait(lock, [this] { return handed_.Empty(); });
+        std::swap(handed_, filling_);
     }
     changed_.notify_all();
-    freed.clear();
-    filling_ = std::move(freed);
-    filling_.reserve(kBatch);
+    filling_.items.reserve(kBatch);
 }
 
 void QueuedOutput::Write() {
-    std::vector<Item> work;
+    Batch work;
     for (;;) {
         {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return !handed_.empty() || closing_; });
-            if (handed_.empty()) return;
-            work.swap(handed_);
+            changed_.wait(lock, [this] { return !handed_.Empty() || closing_; });
+            if (handed_.Empty()) return;
+            std::swap(work, handed_);
         }
         changed_.notify_all();
-        for (const Item& item : work) {
+        for (const Item& item : work.items) {
             switch (item.kind) {
                 case Item::Kind::Out:
                     direct_.out(item.text);
@@ -86,16 +93,19 @@ void QueuedOutput::Write() {
                 case Item::Kind::Err:
                     direct_.err(item.text);
                     break;
-                case Item::Kind::File:
-                    direct_.out(FileLine(root_, item.text, item.ok, item.to, item.error));
+                case Item::Kind::File: {
+                    const QChar* texts = reinterpret_cast<const QChar*>(work.texts.data());
+                    const QStringView from(texts + item.from, item.fromSize);
+                    const QStringView to(texts + item.from + item.fromSize, item.toSize);
+                    direct_.out(FileLine(root_, from, item.ok, to, item.text));
                     break;
+                }
             }
         }
-        // The texts go back whole, to be freed where they were made.
-        std::lock_guard lock(mutex_);
-        written_.insert(written_.end(), std::make_move_iterator(work.begin()),
-                        std::make_move_iterator(work.end()));
-        work.clear();
+        // Emptied, its memory kept: it comes round again to be filled. A
+        // file's texts lie in the buffer, so little is freed here (a
+        // message, a failure's reason).
+        work.Clear();
     }
 }
 

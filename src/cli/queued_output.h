@@ -13,9 +13,13 @@ namespace quillon::cli {
 
 // The run's lines and messages, written in the order given by a thread of
 // its own, so that composing and writing them overlaps the renames. Handed
-// over in batches; a batch comes back once written and is freed on the
-// run's thread, where its texts were made (a block freed on another thread
-// than the one that allocated it makes the two contend for the allocator).
+// over in batches, which the writer empties and which come round again to be
+// filled, their memory kept. A file's paths are copied into its batch's own
+// buffer rather than shared: a text made on the planning thread would be
+// counted up and down from three threads and freed on whichever let go of it
+// last (a block freed on another thread than the one that allocated it makes
+// the two contend for the allocator), and a batch needs no allocation per
+// file.
 class QueuedOutput {
   public:
     // `root`: the folder the file lines are relative to.
@@ -34,10 +38,24 @@ class QueuedOutput {
   private:
     struct Item {
         enum class Kind : char { Out, Err, File } kind;
-        QString text;  // Out, Err; the old path of a File
-        QString to;    // File: where it went, or the name that failed
-        QString error;
+        QString text;  // Out, Err; a File's error
+        // File: the old path, and where it went or the name that failed,
+        // as stretches of the batch's buffer.
+        qsizetype from = 0;
+        qsizetype fromSize = 0;
+        qsizetype toSize = 0;
         bool ok = false;
+    };
+    struct Batch {
+        std::vector<Item> items;
+        std::vector<char16_t> texts;
+
+        void Clear() {
+            items.clear();
+            texts.clear();
+        }
+        bool Empty() const { return items.empty(); }
+        qsizetype Append(const QString& text);
     };
     static constexpr std::size_t kBatch = 512;
 
@@ -48,18 +66,17 @@ class QueuedOutput {
     Output direct_;
     QString root_;
     Output queued_;
-    std::vector<Item> filling_;  // the run's thread only
+    Batch filling_;  // the run's thread only
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<Item> handed_;   // to be written
-    std::vector<Item> written_;  // back, to be freed
+    Batch handed_;  // to be written; empty when the writer has taken it
     bool closing_ = false;
     std::thread writer_;
 };
 
 // The line of one file: old path -> new path, or the failure; paths relative
 // to `root`, control characters escaped.
-QString FileLine(const QString& root, const QString& from, bool ok, const QString& to,
+QString FileLine(const QString& root, QStringView from, bool ok, QStringView to,
                  const QString& error);
 
 }  // namespace quillon::cli
