@@ -57,7 +57,7 @@ class QueuedOutput {
         bool Empty() const { return items.empty(); }
         qsizetype Append(const QString& text);
     };
-    static constexpr std::size_t kBatch = 512;
+    static constexpr std::size_t kBatch = 2048;
 
     void Push(Item&& item);
     void Hand();

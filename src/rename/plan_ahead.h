@@ -55,7 +55,7 @@ class PlanAhead {
 
   private:
     static constexpr qsizetype kSlots = 2048;
-    static constexpr qsizetype kBatch = 256;
+    static constexpr qsizetype kBatch = 1024;
 
     void Run() {
         for (qsizetype i = 0; i < count_; ++i) {
