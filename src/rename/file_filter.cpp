@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -187,17 +188,36 @@ using SortEntries = std::vector<SortEntry, LargeMemoryAllocator<SortEntry>>;
 
 // The sorted order of `count` names, `nameAt(i)` giving the i-th: the
 // entries in NameOrderLess order, each with the place of its name.
+// A list at least this long is sorted in two halves at once, on two
+// threads, which are then merged: a run waits for its folder's sort before
+// its first rename.
+constexpr std::size_t kSortInHalvesFrom = 32768;
+
 template <typename NameAt>
 SortEntries SortedOrder(std::size_t count, const NameAt& nameAt) {
-    SortEntries entries;
-    entries.reserve(count);
-    for (std::size_t i = 0; i < count; ++i)
-        entries.push_back(SortEntryOf(nameAt(i), static_cast<std::uint32_t>(i)));
-    std::sort(entries.begin(), entries.end(), [&nameAt](const SortEntry& a, const SortEntry& b) {
+    SortEntries entries(count);
+    const auto less = [&nameAt](const SortEntry& a, const SortEntry& b) {
         if (a.high != b.high) return a.high < b.high;
         if (a.low != b.low) return a.low < b.low;
         return NameOrderLess(nameAt(a.index), nameAt(b.index));
-    });
+    };
+    // The names are only read, so both halves may be worked on at once.
+    const auto sortPart = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            entries[i] = SortEntryOf(nameAt(i), static_cast<std::uint32_t>(i));
+        std::sort(entries.begin() + static_cast<std::ptrdiff_t>(from),
+                  entries.begin() + static_cast<std::ptrdiff_t>(to), less);
+    };
+    if (count < kSortInHalvesFrom) {
+        sortPart(0, count);
+        return entries;
+    }
+    const std::size_t half = count / 2;
+    std::thread second([&] { sortPart(half, count); });
+    sortPart(0, half);
+    second.join();
+    std::inplace_merge(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(half),
+                       entries.end(), less);
     return entries;
 }
 

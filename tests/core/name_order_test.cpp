@@ -42,6 +42,22 @@ TEST(SortByName, GivesTheOrderOfNameOrderLess) {
     EXPECT_EQ(names, expected);
 }
 
+// A long list is sorted in parts at once, then merged: the same order, also
+// where the names that tie on their first bytes fall on both sides.
+TEST(SortByName, ALongListGivesTheSameOrder) {
+    QStringList names;
+    for (int i = 0; i < 100000; ++i) {
+        const int n = static_cast<int>((static_cast<qint64>(i) * 7919) % 100000);
+        names << (n % 3 == 0   ? QStringLiteral("File_%1.txt").arg(n)
+                  : n % 3 == 1 ? QStringLiteral("file_%1.TXT").arg(n)
+                               : QStringLiteral("\u00e9t\u00e9 and a long common start %1").arg(n));
+    }
+    QStringList expected = names;
+    std::sort(expected.begin(), expected.end(), NameOrderLess);
+    SortByName(names);
+    EXPECT_EQ(names, expected);
+}
+
 // A listing sorts its inode numbers with its names: each must stay beside
 // its own name through every move of the sort.
 TEST(SortByName, CarriesAParallelArrayWithTheNames) {
