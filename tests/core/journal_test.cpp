@@ -146,7 +146,9 @@ TEST(Journal, LongRecordsAcrossTheMappedPartsReadBackWhole) {
             auto writer = JournalWriter::Create(path, {1, "/photos", "rename", "-x"}, nullptr);
             ASSERT_TRUE(writer);
             for (int n = 1; n <= kMoves; ++n) ASSERT_TRUE(writer->Append(longMove(n)));
-            if (finish) ASSERT_TRUE(writer->Finish());
+            if (finish) {
+                ASSERT_TRUE(writer->Finish());
+            }
         }
         const std::optional<JournalContents> read = ReadJournal(path);
         ASSERT_TRUE(read);

@@ -63,8 +63,9 @@ TEST(NameSet, FollowsManyInsertsAndRemovesLikeASet) {
         }
         for (int i = 0; i < 20000; i += 997) {
             EXPECT_TRUE(set.Contains(QStringLiteral("r%1_%2.txt").arg(round).arg(i)));
-            if (round > 0)
+            if (round > 0) {
                 EXPECT_FALSE(set.Contains(QStringLiteral("r%1_%2.txt").arg(round - 1).arg(i)));
+            }
         }
     }
     EXPECT_EQ(set.Size(), model.size());

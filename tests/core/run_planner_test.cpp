@@ -118,16 +118,19 @@ TEST_P(RunPlannerTest, EndsAsTheRunPlannedFolderByFolder) {
         const QString oldPath = line.section(" -> ", 0, 0);
         ASSERT_TRUE(line.section(" | ", 1).contains(':' + oldPath + '>')) << line;
     }
-    if (!GetParam().refused.isEmpty()) EXPECT_EQ(planned.failures, 1);
-    if (!GetParam().passedOver.isEmpty())
+    if (!GetParam().refused.isEmpty()) {
+        EXPECT_EQ(planned.failures, 1);
+    }
+    if (!GetParam().passedOver.isEmpty()) {
         EXPECT_TRUE(planned.names.contains(GetParam().passedOver + "/f0001.txt"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RunPlannerTest,
-                         ::testing::Values(TreeRow{"EveryFolder"},
-                                           TreeRow{"OneNamePerFolder", true},
-                                           TreeRow{"AFolderPassedOver", false, "big"},
-                                           TreeRow{"LeftHalfWay", false, {}, "big/f1500.txt"},
+                         ::testing::Values(TreeRow{"EveryFolder", false, {}, {}, {}},
+                                           TreeRow{"OneNamePerFolder", true, {}, {}, {}},
+                                           TreeRow{"AFolderPassedOver", false, "big", {}, {}},
+                                           TreeRow{"LeftHalfWay", false, {}, "big/f1500.txt", {}},
                                            TreeRow{"AFolderWithoutAHandle", false, {}, {}, "mid"}),
                          [](const ::testing::TestParamInfo<TreeRow>& info) {
                              return std::string(info.param.name);
