@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/run_fake_host.h"
 #include "rename/file_mover.h"
+#include "rename/rename_files.h"
 #include "rename/rename_options.h"
 
 namespace quillon::testing {
@@ -52,5 +54,20 @@ inline RenameOptions PrefixNWithCounter(bool noCounter) {
     options.noCounter = noCounter;
     return options;
 }
+
+// A run that gives the old prefix "n" on the disk, refusing one file when
+// `refused` is given, and answers No to the failure question: where the
+// planned-run tests compare a run with the same run planned otherwise.
+struct RefusingRun {
+    RefusingRun(bool noCounter, QString refused)
+        : options(PrefixNWithCounter(noCounter)), movers(std::move(refused)) {
+        host.answers = {Answer::No};
+    }
+
+    RenameOptions options;
+    DiskOrRefusingMover movers;
+    ScriptedUser host;
+    RenameContext context{movers.Get(), host};
+};
 
 }  // namespace quillon::testing

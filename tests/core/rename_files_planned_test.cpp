@@ -8,7 +8,6 @@
 #include <limits>
 
 #include "core/refusing_mover.h"
-#include "core/run_fake_host.h"
 #include "qt_print.h"
 #include "rename/counter.h"
 #include "rename/file_filter.h"
@@ -18,9 +17,7 @@
 namespace quillon {
 namespace {
 
-using testing::DiskOrRefusingMover;
-using testing::PrefixNWithCounter;
-using testing::ScriptedUser;
+using testing::RefusingRun;
 
 // More files than the planning thread keeps ahead, so its slots wrap round.
 constexpr int kFiles = 10000;
@@ -54,12 +51,9 @@ class PlannedAheadTest : public ::testing::TestWithParam<PlannedRow> {
         testing::TempTree tree;
         for (int i = 1; i <= kFiles; ++i) tree.Write(Numbered(i));
         for (const QString& name : GetParam().taken) tree.Write(name, "taken");
-        const RenameOptions options = PrefixNWithCounter(GetParam().noCounter);
-        DiskOrRefusingMover movers(GetParam().refused);
-        FileMover& mover = movers.Get();
-        ScriptedUser host;
-        host.answers = {Answer::No};
-        RenameContext context{mover, host};
+        RefusingRun run(GetParam().noCounter, GetParam().refused);
+        const RenameOptions& options = run.options;
+        RenameContext& context = run.context;
         context.planAheadFrom = planAheadFrom;
         // What is prepared for a file reaches it, whichever thread made it.
         context.prepare = [](const QString& oldPath, const QString& wantedPath, quint64 inode,

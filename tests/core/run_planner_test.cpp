@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "core/refusing_mover.h"
-#include "core/run_fake_host.h"
 #include "qt_print.h"
 #include "rename/file_filter.h"
 #include "temp_tree.h"
@@ -15,9 +14,7 @@
 namespace quillon {
 namespace {
 
-using testing::DiskOrRefusingMover;
-using testing::PrefixNWithCounter;
-using testing::ScriptedUser;
+using testing::RefusingRun;
 
 struct TreeRow {
     const char* name;
@@ -51,12 +48,9 @@ class RunPlannerTest : public ::testing::TestWithParam<TreeRow> {
                 tree.Write(folder + QStringLiteral("/f%1.txt").arg(i, 4, 10, QLatin1Char('0')));
         }
         tree.Write("mid/n0002.txt", "taken");
-        const RenameOptions options = PrefixNWithCounter(GetParam().noCounter);
-        DiskOrRefusingMover movers(GetParam().refused);
-        FileMover& mover = movers.Get();
-        ScriptedUser host;
-        host.answers = {Answer::No};
-        RenameContext context{mover, host};
+        RefusingRun run(GetParam().noCounter, GetParam().refused);
+        const RenameOptions& options = run.options;
+        RenameContext& context = run.context;
         context.keepFiles = false;
         Result result;
         const QString root = tree.Path() + '/';
@@ -85,13 +79,13 @@ class RunPlannerTest : public ::testing::TestWithParam<TreeRow> {
                            bound ? handles.last().Fd() : -1});
         }
         std::optional<RunPlanner> planner;
-        if (planned) planner.emplace(toPlan, options, 1, mover, prepareFor);
+        if (planned) planner.emplace(toPlan, options, 1, context.mover, prepareFor);
         for (qsizetype i = 0; i < kFolders.size(); ++i) {
             const QString& folder = kFolders[i].first;
             if (folder == GetParam().passedOver) continue;
             const QString path = tree.Path(folder) + '/';
             std::optional<FolderBinding> binding;
-            if (folder != GetParam().unbound) binding.emplace(mover, path, handles[i]);
+            if (folder != GetParam().unbound) binding.emplace(context.mover, path, handles[i]);
             context.prepare = prepareFor(path);
             const FolderOutcome outcome =
                 RenameFiles(listings[i].names, path, options, 1, {}, context, &listings[i].inodes,
