@@ -4,15 +4,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringBuilder>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "cli/journal_commands.h"
 #include "cli/queued_output.h"
 #include "platform/system_folders.h"
 #include "rename/cd_output.h"
+#include "rename/chunks_in_order.h"
 #include "rename/counter.h"
 #include "rename/file_filter.h"
 #include "rename/folder_simulation.h"
@@ -37,6 +40,169 @@ class CliRunHost : public FixedAnswerHost {
   private:
     const RunJournal* journal_;
 };
+
+// What every folder of a run shares.
+struct FolderRun {
+    const CliOptions& options;
+    const QString& start;
+    const QString& root;
+    const QString& outputRoot;
+    qint32 increment;
+    const FilePattern& pattern;
+    const QStringList& folders;
+    const QList<FolderId>& walked;
+    // Empty, or one for each folder: what the walk listed and kept open.
+    QList<FolderListing>& walkedFiles;
+    QList<FolderHandle>& walkedHandles;
+    FolderSimulation* simulation;
+    RunJournal* journal;
+    RunPlanner* planner;
+};
+
+struct FolderDone {
+    qsizetype listed = 0;
+    bool failed = false;
+};
+
+// Folder `i` of the run: listed (or taken as the walk listed it), checked to
+// be the folder the walk found, and renamed in.
+FolderDone RenameFolder(const FolderRun& run, qsizetype i, FileMover& mover, RenameContext& context,
+                        const Output& messages) {
+    const QString& folder = run.folders.at(i);
+    FolderDone done;
+    int code = 0;
+    // The walk's own handle leads to the folder it read; one opened by the
+    // path now leads to whatever the path names. Each folder's entries are
+    // touched by the one thread renaming in it.
+    const bool walkedHandle = i < run.walkedHandles.size() && run.walkedHandles.at(i).IsOpen();
+    const FolderHandle handle = walkedHandle ? std::exchange(run.walkedHandles.data()[i], {})
+                                             : FolderHandle::Open(AddBackslash(folder), &code);
+    FolderListing files;
+    if (!handle.IsOpen()) {
+        files.error = QString::fromLocal8Bit(std::strerror(code));
+    } else if (i < run.walkedFiles.size()) {
+        // Listed by the walk, from the folder the walk found here (the
+        // check below makes sure the path still leads to it).
+        files = std::move(run.walkedFiles.data()[i]);
+    } else if (run.simulation) {
+        // A dry run's names come from the same reading as the file list,
+        // held compactly, and go into the index after the sort: the sort's
+        // memory is given back first, and the index lays the names out in
+        // the order the run asks for them.
+        files = ListMatchingFilesPacked(handle, run.pattern, true);
+        if (files.error.isEmpty()) {
+            run.simulation->Names().Hold(folder, files.names, files.otherNames);
+        }
+        files.otherNames = QStringList();
+    } else {
+        files = ListMatchingFiles(handle, run.pattern, nullptr, run.journal != nullptr);
+    }
+    if (!files.error.isEmpty()) {
+        messages.err(QStringLiteral("cannot read folder %1: %2").arg(folder, files.error));
+        done.failed = true;
+        return done;
+    }
+    // The path must still name the folder, or the lines and the journal
+    // would name files where they are not.
+    const FolderId named = !walkedHandle
+                               ? handle.Id()
+                               : FolderHandle::IdOfPath(AddBackslash(folder)).value_or(FolderId{});
+    if (i < run.walked.size() && named != run.walked.at(i)) {
+        messages.err(
+            QStringLiteral("folder %1 was replaced during the run; left alone").arg(folder));
+        done.failed = true;
+        return done;
+    }
+    ReportSkipped(messages, run.root, folder, files.skipped);
+    if (files.names.isEmpty()) return done;
+    // A dry run shows the mirror's folders without making them.
+    const QString target = run.outputRoot.isEmpty() ? QString()
+                           : !run.options.apply
+                               ? MirrorFolderOf(run.start, folder, run.outputRoot)
+                               : GetCdTargetFolder(run.start, folder, run.outputRoot);
+    done.listed = files.names.size();
+    // The journal's records of this folder's moves are made while their
+    // names are planned.
+    if (run.journal && !run.planner)
+        context.prepare = target.isEmpty() ? run.journal->MakerFor(folder) : nullptr;
+    // Renamed in the folder that was listed, whatever the path leads to.
+    const FolderBinding binding(mover, AddBackslash(folder), handle);
+    const FolderOutcome outcome =
+        RenameFiles(files.names, AddBackslash(folder), run.options.rename, run.increment, target,
+                    context, run.journal ? &files.inodes : nullptr,
+                    run.planner ? run.planner->Folder(i) : TakePlanned());
+    done.failed = outcome.failures > 0;
+    return done;
+}
+
+// How many threads rename a tree's folders side by side; 1: one after the
+// other. Renames in different folders do not wait for each other in the
+// kernel (those in one folder do), so a tree of many folders is renamed
+// faster on several processors, and two threads overlap a rename waiting for
+// the disk with another even on one. Each folder is still renamed by one
+// thread in its order, and its counter, its failures and the failure
+// question's No (which leaves the rest of the folder alone) are the folder's
+// own, so the outcome is that of one folder after the other. Only a run
+// whose every file moves within its listed folder, on disk, and without a
+// journal: a journaled run keeps a single file in flight at any moment, the
+// one a kill can leave unrecorded.
+int SideBySideThreads(bool onDisk, const QString& outputRoot, const RunJournal* journal,
+                      qsizetype folders, qsizetype walkedListings) {
+    if (!onDisk || !outputRoot.isEmpty() || journal != nullptr || folders < 2 ||
+        walkedListings != folders) {
+        return 1;
+    }
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2U, 4U));
+}
+
+// The tree's folders in chunks of a few hundred files, each chunk renamed on
+// one of `threads` threads with a mover of its own (its folders are its
+// alone), its lines appended in the folders' order.
+FolderDone RenameSideBySide(const FolderRun& run, int threads, QueuedOutput& lines) {
+    constexpr qsizetype kChunkFiles = 256;
+    constexpr qsizetype kChunkFolders = 64;
+    std::vector<qsizetype> firsts{0};
+    qsizetype files = 0;
+    for (qsizetype i = 0; i < run.folders.size(); ++i) {
+        files += run.walkedFiles.at(i).names.size();
+        if (files >= kChunkFiles || i + 1 - firsts.back() >= kChunkFolders) {
+            firsts.push_back(i + 1);
+            files = 0;
+        }
+    }
+    if (firsts.back() != run.folders.size()) firsts.push_back(run.folders.size());
+
+    struct Chunk {
+        QueuedOutput::Part lines;
+        FolderDone done;
+    };
+    FolderDone total;
+    ChunksInOrder<Chunk>::Run(
+        static_cast<qsizetype>(firsts.size()) - 1, threads,
+        [&](qsizetype c, Chunk& chunk) {
+            chunk.done = {};
+            IndexedDiskFileMover mover;
+            FixedAnswerHost host(run.options.onError == OnError::Continue ? Answer::Yes
+                                                                          : Answer::No);
+            RenameContext context{mover, host};
+            context.onFile = [&chunk](const FileOutcome& file) { chunk.lines.File(file); };
+            context.keepFiles = false;
+            const auto first = firsts[static_cast<std::size_t>(c)];
+            const auto last = firsts[static_cast<std::size_t>(c) + 1];
+            for (qsizetype i = first; i < last; ++i) {
+                const FolderDone done =
+                    RenameFolder(run, i, mover, context, chunk.lines.Messages());
+                chunk.done.listed += done.listed;
+                chunk.done.failed = chunk.done.failed || done.failed;
+            }
+        },
+        [&](Chunk& chunk) {
+            lines.Append(chunk.lines);
+            total.listed += chunk.done.listed;
+            total.failed = total.failed || chunk.done.failed;
+        });
+    return total;
+}
 
 }  // namespace
 
@@ -172,8 +338,10 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
     // own when it is large. A mirror's folders are made as the run reaches
     // them, so a run with one plans folder by folder.
     const qint32 increment = IncrementValue(options.rename.incrementText);
+    const int threads = SideBySideThreads(disk != nullptr, outputRoot, journal.get(),
+                                          folders.size(), walkedFiles.size());
     std::optional<RunPlanner> planner;
-    if (disk && outputRoot.isEmpty() && folders.size() > 1 &&
+    if (threads == 1 && disk && outputRoot.isEmpty() && folders.size() > 1 &&
         walkedFiles.size() == folders.size()) {
         QList<FolderToPlan> toPlan;
         toPlan.reserve(folders.size());
@@ -193,68 +361,30 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
     bool anyFailed = false;
     qsizetype listed = 0;
     const FilePattern pattern(options.pattern);
-    for (qsizetype i = 0; i < folders.size(); ++i) {
-        const QString& folder = folders.at(i);
-        int code = 0;
-        // The walk's own handle leads to the folder it read; one opened by
-        // the path now leads to whatever the path names.
-        const bool walkedHandle = i < walkedHandles.size() && walkedHandles.at(i).IsOpen();
-        const FolderHandle handle = walkedHandle ? std::exchange(walkedHandles[i], {})
-                                                 : FolderHandle::Open(AddBackslash(folder), &code);
-        FolderListing files;
-        if (!handle.IsOpen()) {
-            files.error = QString::fromLocal8Bit(std::strerror(code));
-        } else if (i < walkedFiles.size()) {
-            // Listed by the walk, from the folder the walk found here (the
-            // check below makes sure the path still leads to it).
-            files = std::move(walkedFiles[i]);
-        } else if (simulation) {
-            // A dry run's names come from the same reading as the file list,
-            // held compactly, and go into the index after the sort: the
-            // sort's memory is given back first, and the index lays the
-            // names out in the order the run asks for them.
-            files = ListMatchingFilesPacked(handle, pattern, true);
-            if (files.error.isEmpty()) {
-                simulation->Names().Hold(folder, files.names, files.otherNames);
-            }
-            files.otherNames = QStringList();
-        } else {
-            files = ListMatchingFiles(handle, pattern, nullptr, journal != nullptr);
+    const FolderRun run{options,
+                        start,
+                        root,
+                        outputRoot,
+                        increment,
+                        pattern,
+                        folders,
+                        walked,
+                        walkedFiles,
+                        walkedHandles,
+                        simulation.get(),
+                        journal.get(),
+                        planner ? &*planner : nullptr};
+    if (threads > 1) {
+        const FolderDone done = RenameSideBySide(run, threads, lines);
+        listed = done.listed;
+        anyFailed = done.failed;
+    } else {
+        for (qsizetype i = 0; i < folders.size(); ++i) {
+            const FolderDone done = RenameFolder(run, i, *mover, context, queued);
+            listed += done.listed;
+            anyFailed = anyFailed || done.failed;
+            if (host.StopRequested()) break;
         }
-        if (!files.error.isEmpty()) {
-            queued.err(QStringLiteral("cannot read folder %1: %2").arg(folder, files.error));
-            anyFailed = true;
-            continue;
-        }
-        // The path must still name the folder, or the lines and the journal
-        // would name files where they are not.
-        const FolderId named =
-            !walkedHandle ? handle.Id()
-                          : FolderHandle::IdOfPath(AddBackslash(folder)).value_or(FolderId{});
-        if (i < walked.size() && named != walked.at(i)) {
-            queued.err(
-                QStringLiteral("folder %1 was replaced during the run; left alone").arg(folder));
-            anyFailed = true;
-            continue;
-        }
-        ReportSkipped(queued, root, folder, files.skipped);
-        if (files.names.isEmpty()) continue;
-        // A dry run shows the mirror's folders without making them.
-        const QString target = outputRoot.isEmpty() ? QString()
-                               : !options.apply     ? MirrorFolderOf(start, folder, outputRoot)
-                                                    : GetCdTargetFolder(start, folder, outputRoot);
-        listed += files.names.size();
-        // The journal's records of this folder's moves are made while their
-        // names are planned.
-        if (journal && !planner)
-            context.prepare = target.isEmpty() ? journal->MakerFor(folder) : nullptr;
-        // Renamed in the folder that was listed, whatever the path leads to.
-        const FolderBinding binding(*mover, AddBackslash(folder), handle);
-        const FolderOutcome outcome = RenameFiles(
-            files.names, AddBackslash(folder), options.rename, increment, target, context,
-            journal ? &files.inodes : nullptr, planner ? planner->Folder(i) : TakePlanned());
-        anyFailed = anyFailed || outcome.failures > 0;
-        if (host.StopRequested()) break;
     }
     if (listed == 0 && !anyFailed) queued.err(NothingListedNotice(options.pattern));
     if (!CloseRunJournal(journal.get(), queued)) anyFailed = true;

@@ -30,6 +30,26 @@ qsizetype QueuedOutput::Batch::Append(const QString& text) {
     return at;
 }
 
+void QueuedOutput::Batch::File(const FileOutcome& file) {
+    Item item{Item::Kind::File, file.error};
+    item.ok = file.ok;
+    item.from = Append(file.oldPath);
+    item.fromSize = file.oldPath.size();
+    const QString& to = file.ok ? file.finalPath : file.failedPath;
+    Append(to);
+    item.toSize = to.size();
+    items.push_back(std::move(item));
+}
+
+QueuedOutput::Part::Part() {
+    messages_.out = [this](const QString& line) {
+        batch_.items.push_back({Item::Kind::Out, line});
+    };
+    messages_.err = [this](const QString& message) {
+        batch_.items.push_back({Item::Kind::Err, message});
+    };
+}
+
 QueuedOutput::QueuedOutput(const Output& direct, QString root)
     : direct_(direct), root_(std::move(root)), writer_([this] { Write(); }) {
     queued_.out = [this](const QString& line) { Push({Item::Kind::Out, line}); };
@@ -48,14 +68,20 @@ QueuedOutput::~QueuedOutput() {
 }
 
 void QueuedOutput::File(const FileOutcome& file) {
-    Item item{Item::Kind::File, file.error};
-    item.ok = file.ok;
-    item.from = filling_.Append(file.oldPath);
-    item.fromSize = file.oldPath.size();
-    const QString& to = file.ok ? file.finalPath : file.failedPath;
-    filling_.Append(to);
-    item.toSize = to.size();
-    Push(std::move(item));
+    filling_.File(file);
+    if (filling_.items.size() >= kBatch) Hand();
+}
+
+void QueuedOutput::Append(Part& part) {
+    Batch& from = part.batch_;
+    const auto shift = static_cast<qsizetype>(filling_.texts.size());
+    filling_.texts.insert(filling_.texts.end(), from.texts.begin(), from.texts.end());
+    for (Item& item : from.items) {
+        item.from += shift;
+        filling_.items.push_back(std::move(item));
+    }
+    from.Clear();
+    if (filling_.items.size() >= kBatch) Hand();
 }
 
 void QueuedOutput::Push(Item&& item) {
