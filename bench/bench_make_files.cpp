@@ -25,7 +25,12 @@ int MakeTree(const std::string& root, long folders, long files, const std::strin
             return 1;
         }
         for (long i = 1; i <= files; ++i) {
-            std::snprintf(name, sizeof name, "/%s%0*ld.txt", prefix.c_str(), width, i);
+            const int size =
+                std::snprintf(name, sizeof name, "/%s%0*ld.txt", prefix.c_str(), width, i);
+            if (size < 0 || size >= int{sizeof name}) {
+                std::fprintf(stderr, "name too long: %s...\n", prefix.c_str());
+                return 1;
+            }
             const std::string path = folder + name;
             const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
             if (fd < 0) {

@@ -114,6 +114,13 @@ for round in $(seq "$ROUNDS"); do
   keep treeloop "$("$BIN/bench_measure" "$BIN/bench_rename_at_loop" --tree "$TREE" \
     "$TREE_FOLDERS" "$TREE_FILES" file_ photo)"
 
+  # The same loop on two threads, each taking every other folder: renames in
+  # different folders do not wait for each other, and quillon-cli renames a
+  # tree without a journal on several threads.
+  fresh_tree
+  keep treeloop2 "$("$BIN/bench_measure" "$BIN/bench_rename_at_loop" --tree "$TREE" \
+    "$TREE_FOLDERS" "$TREE_FILES" file_ photo 2)"
+
   fresh_tree
   keep tree "$(cli_on "$TREE" --apply --no-journal --increment 1 --subfolders)"
   test -e "$TREE/d00001/photo01.txt" && test -e "$TREE/d$(printf %05d "$TREE_FOLDERS")/photo01.txt"
@@ -159,8 +166,10 @@ echo "  quillon-cli peak memory: ${PEAK[cli]} kB"
 TREE_COUNT=$((TREE_FOLDERS * TREE_FILES))
 echo "$TREE_FOLDERS folders of $TREE_FILES files, --subfolders"
 line "renameat2 loop, in each folder" treeloop "$TREE_COUNT"
+line "renameat2 loop, two threads" treeloop2 "$TREE_COUNT"
 line "quillon-cli --subfolders" tree "$TREE_COUNT"
 ratio "quillon-cli files/s against the in-folder loop" treeloop tree
+ratio "quillon-cli files/s against the two-thread loop" treeloop2 tree
 echo "dry runs (--dry-run), against the in-folder loop over $COUNT files"
 line "dry run, $COUNT files" dry "$COUNT"
 line "dry run, $BIG_COUNT files" drybig "$BIG_COUNT"
