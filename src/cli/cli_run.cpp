@@ -4,11 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringBuilder>
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "cli/journal_commands.h"
@@ -152,7 +150,7 @@ int SideBySideThreads(bool onDisk, const QString& outputRoot, const RunJournal* 
         walkedListings != folders) {
         return 1;
     }
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2U, 4U));
+    return SideBySideThreadCount();
 }
 
 // The tree's folders in chunks of a few hundred files, each chunk renamed on
@@ -284,7 +282,8 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
         list.SetFilePattern(FilePattern(options.pattern));
         // The walk keeps the folders it found open where it can: each is then
         // renamed in without being opened again.
-        FolderWalk walk = GetAllDirs(start, list, {options.hiddenFolders, true});
+        FolderWalk walk =
+            GetAllDirs(start, list, {options.hiddenFolders, true, SideBySideThreadCount()});
         if (!walk.ok) {
             output.err(QStringLiteral("nothing renamed: %1").arg(walk.error));
             return kSomeFailed;

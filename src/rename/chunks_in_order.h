@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <algorithm>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -86,5 +87,12 @@ class ChunksInOrder {
     qsizetype next_ = 0;      // the next chunk to be taken
     qsizetype handedOn_ = 0;  // the next chunk to be handed on
 };
+
+// How many threads work side by side where the work allows: the processors,
+// between two and four. Two also on one processor, where one thread's wait
+// for the disk overlaps the other's work.
+inline int SideBySideThreadCount() {
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2U, 4U));
+}
 
 }  // namespace quillon

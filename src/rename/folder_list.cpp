@@ -44,6 +44,13 @@ bool DirectoryFolderList::SetFolder(const FolderHandle& folder) {
     return Refresh();
 }
 
+std::unique_ptr<FolderList> DirectoryFolderList::Clone() const {
+    auto list = std::make_unique<DirectoryFolderList>();
+    list->includeHidden_ = includeHidden_;
+    list->filePattern_ = filePattern_;
+    return list;
+}
+
 bool IsInHiddenFolder(const QString& folder) {
     for (const QStringView part : QStringView(folder).split(PathSeparator())) {
         if (part.startsWith(QLatin1Char('.')) && part != QLatin1String(".") &&

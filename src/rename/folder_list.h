@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -36,6 +37,10 @@ class FolderList {
     // The files of the folder last read that match the pattern the list was
     // given, from the same reading, when it lists files at all.
     virtual std::optional<FolderListing> TakeFiles() { return std::nullopt; }
+    // A list of its own that reads folders as this one does (the same
+    // settings, pointing nowhere yet), for reading folders on another
+    // thread; none when the list cannot be copied (a window's control).
+    virtual std::unique_ptr<FolderList> Clone() const { return nullptr; }
 };
 
 // Whether a folder lies in a hidden folder, or is one: a part of its path
@@ -68,6 +73,7 @@ class DirectoryFolderList : public FolderList {
     QString Error() const override { return error_; }
     FolderHandle ReadFolder() const override { return folder_; }
     std::optional<FolderListing> TakeFiles() override { return std::exchange(files_, {}); }
+    std::unique_ptr<FolderList> Clone() const override;
 
     const QString& Path() const { return path_; }
 

@@ -21,6 +21,10 @@ struct WalkOptions {
     // allow (FolderWalk::handles): a run then renames in each folder without
     // opening it again, and in the very folder the walk found and read.
     bool keepHandles = false;
+    // Threads that read the folders of a level side by side, each through a
+    // copy of the folder list (FolderList::Clone); the result is the same
+    // as with one. A list that cannot be copied reads on one thread.
+    int threads = 1;
 };
 
 struct FolderWalk {
@@ -46,7 +50,8 @@ struct FolderWalk {
 };
 
 // Walks the tree below `path` through `folderList`, which is left pointing at
-// the last folder read. Each subfolder is opened (or, when handles are not
+// the last folder it read (copies of it read the others, when the walk reads
+// on several threads). Each subfolder is opened (or, when handles are not
 // kept, looked at) from its parent's descriptor without following links, and
 // a folder reached twice (a bind mount inside itself) is walked once. A folder
 // that cannot be read, one that changed during the walk, or a tree deeper

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include "descriptor_limit_for_test.h"
 #include "platform/descriptor_limit.h"
 #include "qt_print.h"
 #include "rename/file_filter.h"
@@ -83,21 +84,6 @@ TEST(WalkListing, KeptHandlesLeadToTheFoldersFoundAndEachIsReadOnce) {
     }
 }
 
-// Sets the soft limit on open descriptors for the test's duration.
-class DescriptorLimitForTest {
-  public:
-    explicit DescriptorLimitForTest(rlim_t soft) {
-        ::getrlimit(RLIMIT_NOFILE, &saved_);
-        struct rlimit lowered = saved_;
-        lowered.rlim_cur = soft;
-        ::setrlimit(RLIMIT_NOFILE, &lowered);
-    }
-    ~DescriptorLimitForTest() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
-
-  private:
-    struct rlimit saved_ {};
-};
-
 TEST(WalkListing, WhenDescriptorsRunShortTheRestIsFoundByPathAndStillListed) {
     testing::TempTree tree;
     MakeWideTree(tree, 8);
@@ -105,7 +91,7 @@ TEST(WalkListing, WhenDescriptorsRunShortTheRestIsFoundByPathAndStillListed) {
     {
         // Room for three kept folders beyond the walk's reserve.
         const long limit = 256 + 3;
-        const DescriptorLimitForTest lowered(limit);
+        const testing::DescriptorLimitForTest lowered(limit);
         ASSERT_EQ(DescriptorLimit(), limit);
         DirectoryFolderList list;
         list.SetFilePattern(FilePattern("*.txt"));
@@ -130,7 +116,7 @@ TEST(WalkListing, WhenDescriptorsRunShortTheRestIsFoundByPathAndStillListed) {
 TEST(DescriptorLimit, IsRaisedToTheHardLimit) {
     struct rlimit limit {};
     ::getrlimit(RLIMIT_NOFILE, &limit);
-    const DescriptorLimitForTest lowered(64);
+    const testing::DescriptorLimitForTest lowered(64);
     EXPECT_EQ(RaiseDescriptorLimit(),
               static_cast<long>(std::min<rlim_t>(limit.rlim_max, rlim_t{1} << 20)));
     EXPECT_EQ(DescriptorLimit(), RaiseDescriptorLimit());
