@@ -73,6 +73,8 @@ class DirectoryFolderList : public FolderList {
     QString Error() const override { return error_; }
     FolderHandle ReadFolder() const override { return folder_; }
     std::optional<FolderListing> TakeFiles() override { return std::exchange(files_, {}); }
+    // A plain directory list with these settings: a subclass that reads
+    // otherwise gives copies of its own kind, or none.
     std::unique_ptr<FolderList> Clone() const override;
 
     const QString& Path() const { return path_; }
