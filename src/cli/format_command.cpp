@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringBuilder>
 #include <memory>
 
 #include "cli/journal_commands.h"
+#include "cli/queued_output.h"
 #include "format/format_run.h"
 #include "platform/system_folders.h"
 #include "platform/user_host.h"
@@ -42,16 +44,12 @@ class CliHost : public UserHost {
     const RunJournal* journal_;
 };
 
-QString Relative(const QString& root, const QString& path) {
-    return path.startsWith(root) ? path.mid(root.size()) : path;
-}
-
 QString UnescapedLine(const QString& root, const FormatFileOutcome& file) {
-    const QString old = Relative(root, file.oldPath);
-    if (file.wantedPath.isEmpty()) return old + QStringLiteral(": left alone");
-    if (file.ok) return old + QStringLiteral(" -> ") + Relative(root, file.finalPath);
-    return old + QStringLiteral(" -> ") + Relative(root, file.failedPath) +
-           QStringLiteral(": failed: ") + file.error;
+    const QStringView old = RelativePath(root, file.oldPath);
+    if (file.wantedPath.isEmpty()) return old % QLatin1String(": left alone");
+    if (file.ok) return old % QLatin1String(" -> ") % RelativePath(root, file.finalPath);
+    return old % QLatin1String(" -> ") % RelativePath(root, file.failedPath) %
+           QLatin1String(": failed: ") % file.error;
 }
 
 // Names may hold line breaks and tabs; escaped, every file stays one line.

@@ -4,15 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "cli/queued_output.h"
 #include "rename/journal_restore.h"
 #include "textutil/path_functions.h"
 
 namespace quillon::cli {
 namespace {
-
-QString Relative(const QString& root, const QString& path) {
-    return path.startsWith(root) ? path.mid(root.size()) : path;
-}
 
 QString TimeText(qint64 timeMs) {
     return QDateTime::fromMSecsSinceEpoch(timeMs).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -105,29 +102,34 @@ ExitStatus RunUndo(const CliOptions& options, const Output& output) {
         const std::optional<JournalSummary> summary = ReadJournalSummary(path);
         return summary ? AddBackslash(QFile::decodeName(summary->header.startFolder)) : QString();
     }();
+    // Every line and message through the writing thread from here on, in
+    // the order given: the lines are composed and written beside the
+    // restore's renames.
+    QueuedOutput lines(output, root);
+    const Output& queued = lines.Queued();
     RestoreOptions restore;
     restore.apply = options.apply;
     restore.onItem = [&](const RestoreItem& item) {
-        QString line = Relative(root, item.from) + QStringLiteral(" -> ") + Relative(root, item.to);
+        QString note;
         if (item.outcome == RestoreOutcome::AlreadyBack ||
             item.outcome == RestoreOutcome::CopyRemoved) {
-            line += QStringLiteral(": ") + RestoreOutcomeText(item);
+            note = QStringLiteral(": ") + RestoreOutcomeText(item);
         } else if (!item.ok()) {
-            line += QStringLiteral(": left alone: ") + RestoreOutcomeText(item);
+            note = QStringLiteral(": left alone: ") + RestoreOutcomeText(item);
         }
-        output.out(line);
+        lines.Pair(item.from, item.to, std::move(note));
     };
     const RestoreReport report = RestoreJournal(path, restore);
     if (report.end != RestoreReport::End::Done && report.end != RestoreReport::End::Stopped) {
-        output.err(QStringLiteral("%1: %2").arg(path, report.error));
+        queued.err(QStringLiteral("%1: %2").arg(path, report.error));
         return kRefused;
     }
     if (report.interrupted) {
-        output.err(
+        queued.err(
             QStringLiteral("the run did not end: the file it was renaming when it "
                            "stopped may be missing from the journal"));
     }
-    NotePreview(options, output, QStringLiteral("restore the names"));
+    NotePreview(options, queued, QStringLiteral("restore the names"));
     return report.leftAlone > 0 ? kSomeFailed : kAllRenamed;
 }
 

@@ -6,20 +6,16 @@
 #include "textutil/text_functions.h"
 
 namespace quillon::cli {
-namespace {
-
-QStringView Relative(const QString& root, QStringView path) {
+QStringView RelativePath(const QString& root, QStringView path) {
     return path.startsWith(root) ? path.mid(root.size()) : path;
 }
-
-}  // namespace
 
 // Names may hold line breaks and tabs; escaped, every file stays one line.
 QString FileLine(const QString& root, QStringView from, bool ok, QStringView to,
                  const QString& error) {
-    const QStringView old = Relative(root, from);
-    if (ok) return EscapeControlCharacters(old % QLatin1String(" -> ") % Relative(root, to));
-    return EscapeControlCharacters(old % QLatin1String(" -> ") % Relative(root, to) %
+    const QStringView old = RelativePath(root, from);
+    if (ok) return EscapeControlCharacters(old % QLatin1String(" -> ") % RelativePath(root, to));
+    return EscapeControlCharacters(old % QLatin1String(" -> ") % RelativePath(root, to) %
                                    QLatin1String(": failed: ") % error);
 }
 
@@ -36,6 +32,15 @@ void QueuedOutput::Batch::File(const FileOutcome& file) {
     item.from = Append(file.oldPath);
     item.fromSize = file.oldPath.size();
     const QString& to = file.ok ? file.finalPath : file.failedPath;
+    Append(to);
+    item.toSize = to.size();
+    items.push_back(std::move(item));
+}
+
+void QueuedOutput::Batch::Pair(const QString& from, const QString& to, QString note) {
+    Item item{Item::Kind::Pair, std::move(note)};
+    item.from = Append(from);
+    item.fromSize = from.size();
     Append(to);
     item.toSize = to.size();
     items.push_back(std::move(item));
@@ -69,6 +74,11 @@ QueuedOutput::~QueuedOutput() {
 
 void QueuedOutput::File(const FileOutcome& file) {
     filling_.File(file);
+    if (filling_.items.size() >= kBatch) Hand();
+}
+
+void QueuedOutput::Pair(const QString& from, const QString& to, QString note) {
+    filling_.Pair(from, to, std::move(note));
     if (filling_.items.size() >= kBatch) Hand();
 }
 
@@ -119,11 +129,18 @@ void QueuedOutput::Write() {
                 case Item::Kind::Err:
                     direct_.err(item.text);
                     break;
-                case Item::Kind::File: {
+                case Item::Kind::File:
+                case Item::Kind::Pair: {
                     const QChar* texts = reinterpret_cast<const QChar*>(work.texts.data());
                     const QStringView from(texts + item.from, item.fromSize);
                     const QStringView to(texts + item.from + item.fromSize, item.toSize);
-                    direct_.out(FileLine(root_, from, item.ok, to, item.text));
+                    if (item.kind == Item::Kind::File) {
+                        direct_.out(FileLine(root_, from, item.ok, to, item.text));
+                    } else {
+                        direct_.out(EscapeControlCharacters(RelativePath(root_, from) %
+                                                            QLatin1String(" -> ") %
+                                                            RelativePath(root_, to) % item.text));
+                    }
                     break;
                 }
             }

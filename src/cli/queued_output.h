@@ -34,6 +34,8 @@ class QueuedOutput {
     const Output& Queued() const { return queued_; }
     // The line of one file, composed on the writing thread.
     void File(const FileOutcome& file);
+    // The line "from -> to" and then `note`, composed on the writing thread.
+    void Pair(const QString& from, const QString& to, QString note);
 
     class Part;
     // The part's lines and messages after all given so far; the part is left
@@ -42,10 +44,10 @@ class QueuedOutput {
 
   private:
     struct Item {
-        enum class Kind : char { Out, Err, File } kind;
-        QString text;  // Out, Err; a File's error
-        // File: the old path, and where it went or the name that failed,
-        // as stretches of the batch's buffer.
+        enum class Kind : char { Out, Err, File, Pair } kind;
+        QString text;  // Out, Err; a File's error; what follows a Pair
+        // File: the old path, and where it went or the name that failed;
+        // Pair: its two paths; as stretches of the batch's buffer.
         qsizetype from = 0;
         qsizetype fromSize = 0;
         qsizetype toSize = 0;
@@ -62,6 +64,7 @@ class QueuedOutput {
         bool Empty() const { return items.empty(); }
         qsizetype Append(const QString& text);
         void File(const FileOutcome& file);
+        void Pair(const QString& from, const QString& to, QString note);
     };
     static constexpr std::size_t kBatch = 2048;
 
@@ -102,5 +105,9 @@ class QueuedOutput::Part {
 // to `root`, control characters escaped.
 QString FileLine(const QString& root, QStringView from, bool ok, QStringView to,
                  const QString& error);
+
+// `path` relative to `root` (which ends with a separator) when it lies below
+// it; as it is otherwise.
+QStringView RelativePath(const QString& root, QStringView path);
 
 }  // namespace quillon::cli

@@ -113,6 +113,18 @@ TEST(Cli, WritesEveryFileOnOneLine) {
                                "--dry-run", tree.Path()});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.lines(), QStringList({"a\\nb.txt -> xa\\nb.txt", "c\\td.txt -> xc\\td.txt"}));
+
+    // The way back too, the newest rename first.
+    testing::TempTree journals;
+    const QStringList journal{"--journal-folder", journals.Path()};
+    const CliRun applied = RunCli(QStringList{"--what", "prefix", "--prefix-mode", "before",
+                                              "--new-prefix", "x", "--apply", tree.Path()} +
+                                  journal);
+    EXPECT_EQ(applied.out, run.out);
+    const CliRun undone = RunCli(QStringList{"--undo", "--apply"} + journal);
+    EXPECT_EQ(undone.status, 0) << undone.err;
+    EXPECT_EQ(undone.lines(), QStringList({"xc\\td.txt -> c\\td.txt", "xa\\nb.txt -> a\\nb.txt"}));
+    EXPECT_EQ(tree.Names(), QStringList({"a\nb.txt", "c\td.txt"}));
 }
 
 // Patterns as typed: blanks around items go; a pattern that lists nothing
