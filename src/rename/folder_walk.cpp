@@ -48,7 +48,7 @@ struct Found {
 
 // One folder of a level as read: its listed files and the subfolders found
 // from it (opened while descriptors are to spare), or why the walk fails.
-struct ReadFolder {
+struct ReadResult {
     std::optional<FolderWalk> failure;
     std::optional<FolderListing> files;
     QList<Found> below;
@@ -64,8 +64,8 @@ struct LevelReading {
     FolderHandle* startHandle = nullptr;
 };
 
-ReadFolder Read(FolderList& folderList, const Found& folder, LevelReading& reading) {
-    ReadFolder result;
+ReadResult Read(FolderList& folderList, const Found& folder, LevelReading& reading) {
+    ReadResult result;
     int code = 0;
     // Pointing the list at a folder reads it; it is not read again.
     const bool read = folder.handle.IsOpen() ? folderList.SetFolder(folder.handle)
@@ -149,7 +149,7 @@ FolderWalk GetAllDirs(const QString& path, FolderList& folderList, const WalkOpt
         // In the level's order, whichever thread read the folder: a folder
         // reached twice (a bind mount inside itself) is walked where it was
         // first found.
-        auto take = [&](ReadFolder& read) {
+        auto take = [&](ReadResult& read) {
             if (failure) return;
             if (read.failure) {
                 failure = std::move(read.failure);
@@ -169,7 +169,7 @@ FolderWalk GetAllDirs(const QString& path, FolderList& folderList, const WalkOpt
                                 folderList.Clone() != nullptr;
         if (!sideBySide) {
             for (const Found& folder : folders) {
-                ReadFolder read = Read(folderList, folder, reading);
+                ReadResult read = Read(folderList, folder, reading);
                 take(read);
                 if (failure) return std::move(*failure);
             }
@@ -179,9 +179,9 @@ FolderWalk GetAllDirs(const QString& path, FolderList& folderList, const WalkOpt
             // order, as when read on one thread.
             const qsizetype chunks = (folders.size() + kChunkFolders - 1) / kChunkFolders;
             std::atomic<qsizetype> failedChunk{chunks};
-            ChunksInOrder<std::vector<ReadFolder>>::Run(
+            ChunksInOrder<std::vector<ReadResult>>::Run(
                 chunks, options.threads,
-                [&](qsizetype chunk, std::vector<ReadFolder>& reads) {
+                [&](qsizetype chunk, std::vector<ReadResult>& reads) {
                     reads.clear();
                     if (chunk > failedChunk.load(std::memory_order_relaxed)) return;
                     const std::unique_ptr<FolderList> list = folderList.Clone();
@@ -196,8 +196,8 @@ FolderWalk GetAllDirs(const QString& path, FolderList& folderList, const WalkOpt
                         return;
                     }
                 },
-                [&](std::vector<ReadFolder>& reads) {
-                    for (ReadFolder& read : reads) take(read);
+                [&](std::vector<ReadResult>& reads) {
+                    for (ReadResult& read : reads) take(read);
                 });
             if (failure) return std::move(*failure);
         }
