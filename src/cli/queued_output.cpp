@@ -6,18 +6,20 @@
 #include "textutil/text_functions.h"
 
 namespace quillon::cli {
+
 QStringView RelativePath(const QString& root, QStringView path) {
     return path.startsWith(root) ? path.mid(root.size()) : path;
 }
 
+namespace {
+
 // Names may hold line breaks and tabs; escaped, every file stays one line.
-QString FileLine(const QString& root, QStringView from, bool ok, QStringView to,
-                 const QString& error) {
-    const QStringView old = RelativePath(root, from);
-    if (ok) return EscapeControlCharacters(old % QLatin1String(" -> ") % RelativePath(root, to));
-    return EscapeControlCharacters(old % QLatin1String(" -> ") % RelativePath(root, to) %
-                                   QLatin1String(": failed: ") % error);
+QString PathsLine(const QString& root, QStringView from, QStringView to, const QString& note) {
+    return EscapeControlCharacters(RelativePath(root, from) % QLatin1String(" -> ") %
+                                   RelativePath(root, to) % note);
 }
+
+}  // namespace
 
 qsizetype QueuedOutput::Batch::Append(const QString& text) {
     const qsizetype at = static_cast<qsizetype>(texts.size());
@@ -27,14 +29,11 @@ qsizetype QueuedOutput::Batch::Append(const QString& text) {
 }
 
 void QueuedOutput::Batch::File(const FileOutcome& file) {
-    Item item{Item::Kind::File, file.error};
-    item.ok = file.ok;
-    item.from = Append(file.oldPath);
-    item.fromSize = file.oldPath.size();
-    const QString& to = file.ok ? file.finalPath : file.failedPath;
-    Append(to);
-    item.toSize = to.size();
-    items.push_back(std::move(item));
+    if (file.ok) {
+        Pair(file.oldPath, file.finalPath, QString());
+    } else {
+        Pair(file.oldPath, file.failedPath, QLatin1String(": failed: ") + file.error);
+    }
 }
 
 void QueuedOutput::Batch::Pair(const QString& from, const QString& to, QString note) {
@@ -129,18 +128,11 @@ void QueuedOutput::Write() {
                 case Item::Kind::Err:
                     direct_.err(item.text);
                     break;
-                case Item::Kind::File:
                 case Item::Kind::Pair: {
                     const QChar* texts = reinterpret_cast<const QChar*>(work.texts.data());
                     const QStringView from(texts + item.from, item.fromSize);
                     const QStringView to(texts + item.from + item.fromSize, item.toSize);
-                    if (item.kind == Item::Kind::File) {
-                        direct_.out(FileLine(root_, from, item.ok, to, item.text));
-                    } else {
-                        direct_.out(EscapeControlCharacters(RelativePath(root_, from) %
-                                                            QLatin1String(" -> ") %
-                                                            RelativePath(root_, to) % item.text));
-                    }
+                    direct_.out(PathsLine(root_, from, to, item.text));
                     break;
                 }
             }

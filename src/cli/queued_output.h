@@ -44,14 +44,12 @@ class QueuedOutput {
 
   private:
     struct Item {
-        enum class Kind : char { Out, Err, File, Pair } kind;
-        QString text;  // Out, Err; a File's error; what follows a Pair
-        // File: the old path, and where it went or the name that failed;
-        // Pair: its two paths; as stretches of the batch's buffer.
+        enum class Kind : char { Out, Err, Pair } kind;
+        QString text;  // Out, Err; what follows a Pair's paths
+        // Pair: its two paths, as stretches of the batch's buffer.
         qsizetype from = 0;
         qsizetype fromSize = 0;
         qsizetype toSize = 0;
-        bool ok = false;
     };
     struct Batch {
         std::vector<Item> items;
@@ -63,6 +61,8 @@ class QueuedOutput {
         }
         bool Empty() const { return items.empty(); }
         qsizetype Append(const QString& text);
+        // A file's line is a pair: old path, and where it went or the
+        // name that failed with why.
         void File(const FileOutcome& file);
         void Pair(const QString& from, const QString& to, QString note);
     };
@@ -100,11 +100,6 @@ class QueuedOutput::Part {
     Batch batch_;
     Output messages_;
 };
-
-// The line of one file: old path -> new path, or the failure; paths relative
-// to `root`, control characters escaped.
-QString FileLine(const QString& root, QStringView from, bool ok, QStringView to,
-                 const QString& error);
 
 // `path` relative to `root` (which ends with a separator) when it lies below
 // it; as it is otherwise.
