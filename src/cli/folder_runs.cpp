@@ -39,7 +39,9 @@ FolderDone RenameFolder(const FolderRun& run, qsizetype i, FileMover& mover, Ren
         }
         files.otherNames = QStringList();
     } else {
-        files = ListMatchingFiles(handle, run.pattern, nullptr, run.journal != nullptr);
+        // Held compactly too: a large folder's names are given back at the
+        // end as one block, not one allocation at a time.
+        files = ListMatchingFilesPacked(handle, run.pattern, false, run.journal != nullptr);
     }
     if (!files.error.isEmpty()) {
         messages.err(QStringLiteral("cannot read folder %1: %2").arg(folder, files.error));

@@ -259,8 +259,10 @@ RenameResult DiskFileMover::MoveFrom(const QString& oldPath, const QString& newP
         if (candidate != newPath) {
             if (RenameResult checked = CheckNumbered(candidate); !checked) return checked;
         }
-        const FileRef target =
-            candidate == newPath && wantedTarget ? *wantedTarget : Ref(candidate);
+        // The planned encoding is used where it lies, not copied.
+        std::optional<FileRef> numbered;
+        if (candidate != newPath || !wantedTarget) numbered = Ref(candidate);
+        const FileRef& target = numbered ? *numbered : *wantedTarget;
         int code = PlaceNoReplace(source, target);
         // A numbered name too may be the file's own entry in another case,
         // where the file system ignores case.

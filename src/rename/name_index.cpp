@@ -222,11 +222,15 @@ void NameIndex::Remove(const QString& path) {
 }
 
 void NameIndex::NoteAdded(const QString& path) {
+    // Until a folder is read nothing is held: a run without clashes moves
+    // every file past here, and spares the split.
+    if (folders_.isEmpty()) return;
     const SplitPath split = Split(path);
     if (Folder* folder = Held(split.folder)) folder->names.Insert(split.name);
 }
 
 void NameIndex::NoteRemoved(const QString& path) {
+    if (folders_.isEmpty()) return;
     const SplitPath split = Split(path);
     if (Folder* folder = Held(split.folder)) {
         folder->names.Remove(split.name);
