@@ -66,8 +66,8 @@ FolderListing ListMatchingFiles(const FolderHandle& folder, const FilePattern& p
                                 const NameSink* everyName = nullptr, bool keepInodes = false);
 
 // The same listing, held compactly for a caller that reads a large folder
-// once (the command line's runs): the names share one block of characters, laid out in
-// their sorted order, rather than an allocation each. They are ordinary
+// once (the command line's runs): the names share one block of characters,
+// laid out in their sorted order, rather than an allocation each. They are ordinary
 // strings: a copy keeps the block alive, and a change to one copies it
 // first. With `keepOthers`, `otherNames` receives the folder's other names,
 // packed the same way, so the caller has every name from one reading.
