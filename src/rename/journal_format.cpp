@@ -40,7 +40,7 @@ quint32 GetU32(const char* p) {
 // Reads fields of a payload in order; any read past its end spoils it.
 class Fields {
   public:
-    explicit Fields(const QByteArray& payload) : data_(payload) {}
+    explicit Fields(QByteArrayView payload) : data_(payload) {}
 
     quint8 U8() {
         if (!Need(1)) return 0;
@@ -54,14 +54,14 @@ class Fields {
         pos_ += 8;
         return value;
     }
-    QByteArray Bytes() {
+    QByteArray Bytes(BytesInOneBlock* block = nullptr) {
         if (!Need(4)) return {};
-        const quint32 size = GetU32(data_.constData() + pos_);
+        const quint32 size = GetU32(data_.data() + pos_);
         pos_ += 4;
         if (!Need(size)) return {};
-        QByteArray bytes = data_.mid(pos_, size);
+        const QByteArrayView bytes = data_.sliced(pos_, size);
         pos_ += size;
-        return bytes;
+        return block ? block->Add(bytes) : bytes.toByteArray();
     }
     // Every field read, nothing left over.
     bool Whole() const { return ok_ && pos_ == data_.size(); }
@@ -72,7 +72,7 @@ class Fields {
         return ok_;
     }
 
-    const QByteArray& data_;
+    QByteArrayView data_;
     qsizetype pos_ = 0;
     bool ok_ = true;
 };
@@ -162,7 +162,7 @@ std::optional<Framed> ReadRecordAt(const QByteArray& data, qsizetype offset) {
     if (!KnownType(type)) return std::nullopt;
     if (GetU32(p + 5 + size) != Crc32(p + 4, qsizetype(size) + 1)) return std::nullopt;
     if (GetU32(p + 9 + size) != size) return std::nullopt;
-    return Framed{static_cast<RecordType>(type), QByteArray(p + 5, size),
+    return Framed{static_cast<RecordType>(type), QByteArrayView(p + 5, size),
                   offset + kFrameSize + qsizetype(size)};
 }
 
@@ -177,7 +177,7 @@ std::optional<Framed> ReadRecordEndingAt(const QByteArray& data, qsizetype end, 
     return record;
 }
 
-std::optional<Header> DecodeHeader(const QByteArray& payload) {
+std::optional<Header> DecodeHeader(QByteArrayView payload) {
     Fields fields(payload);
     Header header;
     header.timeMs = static_cast<qint64>(fields.U64());
@@ -188,11 +188,11 @@ std::optional<Header> DecodeHeader(const QByteArray& payload) {
     return header;
 }
 
-std::optional<Move> DecodeMove(const QByteArray& payload) {
+std::optional<Move> DecodeMove(QByteArrayView payload, BytesInOneBlock* paths) {
     Fields fields(payload);
     Move move;
-    move.oldPath = fields.Bytes();
-    move.newPath = fields.Bytes();
+    move.oldPath = fields.Bytes(paths);
+    move.newPath = fields.Bytes(paths);
     move.device = fields.U64();
     move.inode = fields.U64();
     move.copy = fields.U8() != 0;
@@ -201,7 +201,7 @@ std::optional<Move> DecodeMove(const QByteArray& payload) {
     return move;
 }
 
-std::optional<Finished> DecodeFinished(const QByteArray& payload) {
+std::optional<Finished> DecodeFinished(QByteArrayView payload) {
     Fields fields(payload);
     Finished finished;
     finished.moves = fields.U64();
@@ -210,7 +210,7 @@ std::optional<Finished> DecodeFinished(const QByteArray& payload) {
     return finished;
 }
 
-std::optional<Restored> DecodeRestored(const QByteArray& payload) {
+std::optional<Restored> DecodeRestored(QByteArrayView payload) {
     Fields fields(payload);
     Restored restored;
     restored.timeMs = static_cast<qint64>(fields.U64());

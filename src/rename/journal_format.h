@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <cstdint>
 #include <optional>
+
+#include "rename/bytes_in_one_block.h"
 
 namespace quillon::journal {
 
@@ -63,18 +66,20 @@ QByteArray EncodeRestored(const Restored& restored);
 
 // One record read from `data` at `offset`: its type and payload, and the
 // offset after it; nothing when the bytes there are not a whole, intact record.
+// The payload is a view of `data`, valid while it is.
 struct Framed {
     RecordType type;
-    QByteArray payload;
+    QByteArrayView payload;
     qsizetype next = 0;
 };
 std::optional<Framed> ReadRecordAt(const QByteArray& data, qsizetype offset);
 // The record that ends exactly at `end`, found through its trailing length.
 std::optional<Framed> ReadRecordEndingAt(const QByteArray& data, qsizetype end, qsizetype* start);
 
-std::optional<Header> DecodeHeader(const QByteArray& payload);
-std::optional<Move> DecodeMove(const QByteArray& payload);
-std::optional<Finished> DecodeFinished(const QByteArray& payload);
-std::optional<Restored> DecodeRestored(const QByteArray& payload);
+std::optional<Header> DecodeHeader(QByteArrayView payload);
+// `paths`, when given, holds the move's two paths.
+std::optional<Move> DecodeMove(QByteArrayView payload, BytesInOneBlock* paths = nullptr);
+std::optional<Finished> DecodeFinished(QByteArrayView payload);
+std::optional<Restored> DecodeRestored(QByteArrayView payload);
 
 }  // namespace quillon::journal

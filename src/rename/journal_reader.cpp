@@ -1,6 +1,7 @@
 #include "rename/journal_reader.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace quillon {
 namespace {
@@ -43,14 +44,26 @@ std::optional<JournalContents> ReadJournal(const QString& path, QString* error) 
     const std::optional<journal::Header> header = HeaderOf(*data, &offset, error);
     if (!header) return std::nullopt;
     contents.header = *header;
+    // A run that ended says how many moves it made, in its last record.
+    qsizetype lastStart = 0;
+    if (const auto last = journal::ReadRecordEndingAt(*data, data->size(), &lastStart);
+        last && last->type == RecordType::Finished) {
+        if (const auto finished = journal::DecodeFinished(last->payload)) {
+            contents.moves.reserve(static_cast<qsizetype>(
+                std::min<quint64>(finished->moves, static_cast<quint64>(data->size() / 64))));
+        }
+    }
+    // The paths are held in one block no larger than the journal: a long
+    // run's are read and later given back at once.
+    BytesInOneBlock paths(data->size());
     while (const std::optional<journal::Framed> record = journal::ReadRecordAt(*data, offset)) {
         bool understood = false;
         switch (record->type) {
             case RecordType::Move:
                 // Nothing after the end of a run is a move of that run.
                 if (contents.finished || contents.restored) break;
-                if (auto move = journal::DecodeMove(record->payload)) {
-                    contents.moves.append(*move);
+                if (auto move = journal::DecodeMove(record->payload, &paths)) {
+                    contents.moves.append(std::move(*move));
                     understood = true;
                 }
                 break;
