@@ -152,7 +152,7 @@ QByteArray EncodeRestored(const Restored& restored) {
     return out;
 }
 
-std::optional<Framed> ReadRecordAt(const QByteArray& data, qsizetype offset) {
+std::optional<Framed> ReadFrameAt(const QByteArray& data, qsizetype offset) {
     if (offset < 0 || data.size() - offset < kFrameSize) return std::nullopt;
     const char* p = data.constData() + offset;
     const quint32 size = GetU32(p);
@@ -160,10 +160,23 @@ std::optional<Framed> ReadRecordAt(const QByteArray& data, qsizetype offset) {
         return std::nullopt;
     const auto type = static_cast<quint8>(p[4]);
     if (!KnownType(type)) return std::nullopt;
-    if (GetU32(p + 5 + size) != Crc32(p + 4, qsizetype(size) + 1)) return std::nullopt;
     if (GetU32(p + 9 + size) != size) return std::nullopt;
     return Framed{static_cast<RecordType>(type), QByteArrayView(p + 5, size),
                   offset + kFrameSize + qsizetype(size)};
+}
+
+bool ChecksumHolds(const Framed& record) {
+    // The checksum covers the type, just before the payload, and the payload;
+    // it follows them.
+    const char* typeAt = record.payload.data() - 1;
+    const qsizetype size = record.payload.size();
+    return GetU32(typeAt + 1 + size) == Crc32(typeAt, size + 1);
+}
+
+std::optional<Framed> ReadRecordAt(const QByteArray& data, qsizetype offset) {
+    std::optional<Framed> record = ReadFrameAt(data, offset);
+    if (!record || !ChecksumHolds(*record)) return std::nullopt;
+    return record;
 }
 
 std::optional<Framed> ReadRecordEndingAt(const QByteArray& data, qsizetype end, qsizetype* start) {

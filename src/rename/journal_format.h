@@ -73,6 +73,10 @@ struct Framed {
     qsizetype next = 0;
 };
 std::optional<Framed> ReadRecordAt(const QByteArray& data, qsizetype offset);
+// The same but for the checksum, for a reader that checks many records'
+// checksums apart: the record is intact when ChecksumHolds too.
+std::optional<Framed> ReadFrameAt(const QByteArray& data, qsizetype offset);
+bool ChecksumHolds(const Framed& record);
 // The record that ends exactly at `end`, found through its trailing length.
 std::optional<Framed> ReadRecordEndingAt(const QByteArray& data, qsizetype end, qsizetype* start);
 

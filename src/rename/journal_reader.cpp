@@ -2,19 +2,84 @@
 
 #include <QFile>
 #include <algorithm>
+#include <atomic>
+#include <limits>
+#include <thread>
+
+#include "rename/large_memory.h"
 
 namespace quillon {
 namespace {
 
 using journal::RecordType;
 
-std::optional<QByteArray> ReadAll(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = file.errorString();
-        return std::nullopt;
+// A journal of at least this many bytes (some thousands of moves) has its
+// checksums checked on a thread of their own, beside the decoding.
+constexpr qsizetype kCheckApartFrom = qsizetype{256} << 10;
+
+// A journal's bytes, read at once into memory of their own (in huge pages
+// where the system has them: a long run's journal is megabytes).
+class JournalBytes {
+  public:
+    JournalBytes() = default;
+    ~JournalBytes() { ReleaseLarge(bytes_, capacity_); }
+    JournalBytes(const JournalBytes&) = delete;
+    JournalBytes& operator=(const JournalBytes&) = delete;
+
+    bool Read(const QString& path, QString* error) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (error) *error = file.errorString();
+            return false;
+        }
+        // What the file holds when it is opened: a journal still written to
+        // is read as it stands then.
+        capacity_ = static_cast<std::size_t>(std::max<qint64>(file.size(), 0));
+        bytes_ = static_cast<char*>(AllocateLarge(capacity_));
+        while (size_ < static_cast<qint64>(capacity_)) {
+            const qint64 read = file.read(bytes_ + size_, static_cast<qint64>(capacity_) - size_);
+            if (read < 0) {
+                if (error) *error = file.errorString();
+                return false;
+            }
+            if (read == 0) break;
+            size_ += read;
+        }
+        return true;
     }
-    return file.readAll();
+    // A view of the bytes, valid while they are held.
+    QByteArray View() const {
+        return QByteArray::fromRawData(bytes_, static_cast<qsizetype>(size_));
+    }
+
+  private:
+    char* bytes_ = nullptr;
+    std::size_t capacity_ = 0;
+    qint64 size_ = 0;
+};
+
+// Where the first record from `offset` on whose checksum fails starts;
+// kNoneBroken when every whole record's holds.
+constexpr qsizetype kNoneBroken = std::numeric_limits<qsizetype>::max();
+
+qsizetype FirstBrokenRecord(const QByteArray& data, qsizetype offset) {
+    while (const std::optional<journal::Framed> record = journal::ReadFrameAt(data, offset)) {
+        if (!journal::ChecksumHolds(*record)) return offset;
+        offset = record->next;
+    }
+    return kNoneBroken;
+}
+
+// How many move records lie between `from` and `to`.
+qsizetype MovesBetween(const QByteArray& data, qsizetype from, qsizetype to) {
+    qsizetype moves = 0;
+    while (from < to) {
+        const std::optional<journal::Framed> record = journal::ReadFrameAt(data, from);
+        if (!record) break;
+        if (record->type == RecordType::Move) ++moves;
+        from = record->next;
+    }
+    return moves;
 }
 
 // The header, and the offset after it; nothing when this is no journal.
@@ -37,26 +102,44 @@ std::optional<journal::Header> HeaderOf(const QByteArray& data, qsizetype* next,
 }  // namespace
 
 std::optional<JournalContents> ReadJournal(const QString& path, QString* error) {
-    const std::optional<QByteArray> data = ReadAll(path, error);
-    if (!data) return std::nullopt;
+    JournalBytes bytes;
+    if (!bytes.Read(path, error)) return std::nullopt;
+    const QByteArray data = bytes.View();
     JournalContents contents;
     qsizetype offset = 0;
-    const std::optional<journal::Header> header = HeaderOf(*data, &offset, error);
+    const std::optional<journal::Header> header = HeaderOf(data, &offset, error);
     if (!header) return std::nullopt;
     contents.header = *header;
+    const qsizetype firstRecord = offset;
     // A run that ended says how many moves it made, in its last record.
     qsizetype lastStart = 0;
-    if (const auto last = journal::ReadRecordEndingAt(*data, data->size(), &lastStart);
+    if (const auto last = journal::ReadRecordEndingAt(data, data.size(), &lastStart);
         last && last->type == RecordType::Finished) {
         if (const auto finished = journal::DecodeFinished(last->payload)) {
             contents.moves.reserve(static_cast<qsizetype>(
-                std::min<quint64>(finished->moves, static_cast<quint64>(data->size() / 64))));
+                std::min<quint64>(finished->moves, static_cast<quint64>(data.size() / 64))));
         }
     }
     // The paths are held in one block no larger than the journal: a long
     // run's are read and later given back at once.
-    BytesInOneBlock paths(data->size());
-    while (const std::optional<journal::Framed> record = journal::ReadRecordAt(*data, offset)) {
+    BytesInOneBlock paths(data.size());
+
+    // A long journal's checksums are checked on a second thread while its
+    // records are decoded here; what was decoded from the first record whose
+    // checksum fails on is then dropped. Reading ends at the first record
+    // that is not whole, not intact or not understood.
+    std::atomic<qsizetype> broken{kNoneBroken};
+    std::thread checker;
+    if (data.size() >= kCheckApartFrom) {
+        checker = std::thread([&] { broken.store(FirstBrokenRecord(data, firstRecord)); });
+    } else {
+        broken.store(FirstBrokenRecord(data, firstRecord));
+    }
+    qsizetype finishedAt = 0;
+    qsizetype restoredAt = 0;
+    while (offset < broken.load(std::memory_order_relaxed)) {
+        const std::optional<journal::Framed> record = journal::ReadFrameAt(data, offset);
+        if (!record) break;
         bool understood = false;
         switch (record->type) {
             case RecordType::Move:
@@ -70,12 +153,14 @@ std::optional<JournalContents> ReadJournal(const QString& path, QString* error) 
             case RecordType::Finished:
                 if (auto finished = journal::DecodeFinished(record->payload)) {
                     contents.finished = finished;
+                    finishedAt = offset;
                     understood = true;
                 }
                 break;
             case RecordType::Restored:
                 if (auto restored = journal::DecodeRestored(record->payload)) {
                     contents.restored = restored;
+                    restoredAt = offset;
                     understood = true;
                 }
                 break;
@@ -85,10 +170,17 @@ std::optional<JournalContents> ReadJournal(const QString& path, QString* error) 
         if (!understood) break;
         offset = record->next;
     }
+    if (checker.joinable()) checker.join();
+    if (const qsizetype brokenAt = broken.load(); brokenAt < offset) {
+        contents.moves.resize(MovesBetween(data, firstRecord, brokenAt));
+        if (contents.finished && finishedAt >= brokenAt) contents.finished.reset();
+        if (contents.restored && restoredAt >= brokenAt) contents.restored.reset();
+        offset = brokenAt;
+    }
     contents.validLength = offset;
     // An unused tail is zeros; anything else there is a record cut short.
-    for (qsizetype i = offset; i < data->size(); ++i) {
-        if (data->at(i) != '\0') {
+    for (qsizetype i = offset; i < data.size(); ++i) {
+        if (data.at(i) != '\0') {
             contents.tornTail = true;
             break;
         }

@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <ostream>
+#include <string>
 
 #include "rename/journal_reader.h"
 #include "rename/journal_store.h"
@@ -114,6 +117,68 @@ TEST(Journal, ARecordCutAtAnyByteOrSpoiledIsLeftOutAndNothingBeforeIt) {
         EXPECT_EQ(ReadJournal(tree.Path("spoiled"))->moves.size(), 2) << spoiled;
     }
 }
+
+// A long journal's checksums are checked beside its decoding: a spoiled
+// record anywhere ends the reading there, as it would record by record.
+struct SpoiledCase {
+    const char* name;
+    int record;  // 1 to 5000 for a move, 5001 for the closing record, 0 for none
+};
+
+void PrintTo(const SpoiledCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class LongJournal : public ::testing::TestWithParam<SpoiledCase> {};
+
+TEST_P(LongJournal, EndsAtTheFirstSpoiledRecord) {
+    constexpr int kMoves = 5000;
+    TempTree tree;
+    {
+        auto writer = JournalWriter::Create(tree.Path("j"), {1, "/photos", "rename", "-"}, nullptr);
+        ASSERT_TRUE(writer);
+        for (int n = 1; n <= kMoves; ++n) writer->Append(MoveNumber(n));
+        ASSERT_TRUE(writer->Finish());
+    }
+    QFile file(tree.Path("j"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    // The records' starts, found from the end through their closing lengths.
+    QList<qsizetype> starts;
+    for (qsizetype end = bytes.size(); starts.size() < kMoves + 1;) {
+        qsizetype start = 0;
+        ASSERT_TRUE(journal::ReadRecordEndingAt(bytes, end, &start));
+        starts.prepend(start);
+        end = start;
+    }
+    const int spoiled = GetParam().record;
+    if (spoiled > 0) {
+        // A byte of the first path (of the count in the closing record):
+        // the record still decodes, only its checksum fails.
+        const qsizetype at = starts[spoiled - 1] + 10;
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x01);
+    }
+    Store(tree.Path("j"), bytes);
+
+    const std::optional<JournalContents> read = ReadJournal(tree.Path("j"));
+    ASSERT_TRUE(read);
+    const int kept = spoiled > 0 ? std::min(spoiled - 1, kMoves) : kMoves;
+    ASSERT_EQ(read->moves.size(), kept);
+    if (kept > 0) {
+        EXPECT_EQ(read->moves.last().newPath, MoveNumber(kept).newPath);
+    }
+    EXPECT_EQ(read->finished.has_value(), spoiled == 0);
+    EXPECT_EQ(read->validLength, spoiled > 0 ? starts[spoiled - 1] : bytes.size());
+    EXPECT_EQ(read->tornTail, spoiled > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Journal, LongJournal,
+                         ::testing::Values(SpoiledCase{"Intact", 0}, SpoiledCase{"FirstMove", 1},
+                                           SpoiledCase{"MoveInTheMiddle", 2500},
+                                           SpoiledCase{"LastMove", 5000},
+                                           SpoiledCase{"ClosingRecord", 5001}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Journal, AMarkAddedAfterAnInterruptionReplacesTheTornTail) {
     TempTree tree;
