@@ -70,6 +70,28 @@ void Prefetch(const Text& text) {
     for (const char* at = begin - 16; at < end; at += 64) __builtin_prefetch(at);
 }
 
+// Moves a planned file's texts into its outcome for as long as it lives in
+// one iteration, and back into the plan's slot at its end.
+class LentTexts {
+  public:
+    LentTexts(PlannedFile& slot, FileOutcome& file) : slot_(slot), file_(file) {
+        file_.oldPath = std::move(slot_.oldPath);
+        file_.newName = std::move(slot_.newName);
+        file_.wantedPath = std::move(slot_.wantedPath);
+    }
+    ~LentTexts() {
+        slot_.oldPath = std::move(file_.oldPath);
+        slot_.newName = std::move(file_.newName);
+        slot_.wantedPath = std::move(file_.wantedPath);
+    }
+    LentTexts(const LentTexts&) = delete;
+    LentTexts& operator=(const LentTexts&) = delete;
+
+  private:
+    PlannedFile& slot_;
+    FileOutcome& file_;
+};
+
 }  // namespace
 
 FolderOutcome RenameFiles(const QStringList& names, const QString& folder,
@@ -92,19 +114,20 @@ FolderOutcome RenameFiles(const QStringList& names, const QString& folder,
     PlannedFile here;
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (!takePlanned && !ahead) plan->Plan(i, here);
-        const PlannedFile& planned = takePlanned ? takePlanned(i) : ahead ? ahead->Take(i) : here;
+        PlannedFile& planned = takePlanned ? takePlanned(i) : ahead ? ahead->Take(i) : here;
         // What the planning thread made is asked for here and fetched from
         // its processor's cache while the move runs in the kernel: the
-        // outcome's texts, their counts, and what onFile is given.
+        // outcome's texts and what onFile is given.
         Prefetch(planned.oldPath);
         Prefetch(planned.newName);
         Prefetch(planned.wantedPath);
         Prefetch(planned.prepared);
         FileOutcome file;
         if (inodes) file.listedInode = (*inodes)[static_cast<std::size_t>(i)];
-        file.oldPath = planned.oldPath;
-        file.newName = planned.newName;
-        file.wantedPath = planned.wantedPath;
+        // The texts are borrowed, not copied, and go back when this file is
+        // done: their use counts stay in the planning thread's cache, which
+        // frees them when it fills the slot again.
+        const LentTexts lent(planned, file);
         file.prepared = planned.prepared;
         const RenameResult moved = context.mover.MoveIntoJoined(file.oldPath, file.newName,
                                                                 file.wantedPath, &planned.move);

@@ -113,8 +113,9 @@ class FolderPlan {
 };
 
 // Planned files handed to RenameFiles by a plan of more than one folder:
-// file `i` of the folder.
-using TakePlanned = std::function<const PlannedFile&(qsizetype i)>;
+// file `i` of the folder. RenameFiles borrows the texts and puts them back
+// before it takes the next.
+using TakePlanned = std::function<PlannedFile&(qsizetype i)>;
 
 // The failure question: names the file, the name that was refused and why
 // it failed, and asks whether to go on (Yes) or stop this folder (No).

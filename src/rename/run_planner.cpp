@@ -22,7 +22,7 @@ RunPlanner::RunPlanner(QList<FolderToPlan> folders, const RenameOptions& options
 }
 
 TakePlanned RunPlanner::Folder(qsizetype f) {
-    return [this, first = firsts_[static_cast<std::size_t>(f)]](qsizetype i) -> const PlannedFile& {
+    return [this, first = firsts_[static_cast<std::size_t>(f)]](qsizetype i) -> PlannedFile& {
         return ahead_->Take(first + i);
     };
 }
