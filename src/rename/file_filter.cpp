@@ -252,80 +252,69 @@ void SortByName(QStringList& names, std::vector<quint64>* alongside) {
 
 namespace {
 
-void PrefetchForReading(const void* at) {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(at);
-#else
-    Q_UNUSED(at);
-#endif
-}
-
 // Names gathered as UTF-16 back to back while a folder is read, each known
-// by where it starts.
-// The names are read back in sorted order, from all over: they lie in
-// huge pages where the system has them.
+// by where it starts and followed by a NUL, as every string's characters
+// are: the block becomes the characters of the listing's strings as it
+// stands, with no copy.
 struct GatheredNames {
-    std::vector<char16_t, LargeMemoryAllocator<char16_t>> units;
-    std::vector<std::uint32_t, LargeMemoryAllocator<std::uint32_t>> starts{
-        0};  // one more than there are names
+    QString block;
+    std::vector<std::uint32_t> starts{0};  // one more than there are names
 
     std::size_t Count() const { return starts.size() - 1; }
+    qsizetype Length(std::size_t i) const {
+        return static_cast<qsizetype>(starts[i + 1] - starts[i] - 1);
+    }
     // A view of the i-th name, valid until the next name is added.
     QString At(std::size_t i) const {
-        return QString::fromRawData(reinterpret_cast<const QChar*>(units.data() + starts[i]),
-                                    static_cast<qsizetype>(starts[i + 1] - starts[i]));
+        return QString::fromRawData(block.constData() + starts[i], Length(i));
     }
     // The name's bytes as UTF-16; false, adding nothing, when they are not
     // valid UTF-8.
     bool Add(const char* bytes) {
         const char* end = bytes;
         while (*end != '\0' && static_cast<unsigned char>(*end) < 0x80) ++end;
+        const qsizetype at = block.size();
         if (*end == '\0') {
-            units.insert(units.end(), bytes, end);  // plain ASCII, nearly every name
+            // Plain ASCII, nearly every name. The block grows by halves, as
+            // any string does.
+            const qsizetype length = end - bytes;
+            block.resize(at + length + 1);
+            char16_t* out = reinterpret_cast<char16_t*>(block.data()) + at;
+            for (qsizetype i = 0; i < length; ++i) out[i] = static_cast<unsigned char>(bytes[i]);
+            out[length] = u'\0';
         } else {
             const std::optional<QString> name = DecodeEntryName(bytes);
             if (!name) return false;
-            const char16_t* chars = reinterpret_cast<const char16_t*>(name->constData());
-            units.insert(units.end(), chars, chars + name->size());
+            block.append(*name);
+            block.append(QChar(u'\0'));
         }
-        starts.push_back(static_cast<std::uint32_t>(units.size()));
+        starts.push_back(static_cast<std::uint32_t>(block.size()));
         return true;
     }
     void DropLast() {
         starts.pop_back();
-        units.resize(starts.back());
+        block.resize(starts.back());
     }
 };
 
-// The gathered names as strings that share one block of characters, in the
-// given order (or as gathered): each holds a reference to the block, as any
-// implicitly shared string does, so a copy keeps it alive and a change to
-// one copies it first. A name is followed by a NUL in the block, as every
-// string's characters are.
-QStringList SharingOneBlock(const GatheredNames& gathered,
-                            const std::vector<std::uint32_t>* order) {
+// The gathered names as strings that share the block, in the given order (or
+// as gathered): each holds a reference to the block, as any implicitly
+// shared string does, so a copy keeps it alive and a change to one copies it
+// first.
+QStringList SharingOneBlock(GatheredNames& gathered, const std::vector<std::uint32_t>* order) {
     QStringList names;
     const std::size_t count = gathered.Count();
     if (count == 0) return names;
     names.reserve(static_cast<qsizetype>(count));
-    QString block(static_cast<qsizetype>(gathered.units.size() + count), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(block.data());
-    QString::DataPointer& shared = block.data_ptr();
-    // In sorted order the names are read from all over the gathered ones:
-    // the names some way ahead are fetched into the cache meanwhile.
-    constexpr std::size_t kAhead = 16;
+    // The room the block grew into beyond its names is given back first.
+    gathered.block.squeeze();
+    QString::DataPointer& shared = gathered.block.data_ptr();
+    char16_t* base = shared.data();
     for (std::size_t k = 0; k < count; ++k) {
-        if (order && k + 2 * kAhead < count)
-            PrefetchForReading(&gathered.starts[(*order)[k + 2 * kAhead]]);
-        if (order && k + kAhead < count)
-            PrefetchForReading(gathered.units.data() + gathered.starts[(*order)[k + kAhead]]);
         const std::size_t i = order ? (*order)[k] : k;
-        const std::uint32_t length = gathered.starts[i + 1] - gathered.starts[i];
-        std::memcpy(out, gathered.units.data() + gathered.starts[i], length * sizeof(char16_t));
-        out[length] = u'\0';
         shared.d_ptr()->ref();
-        names.append(QString(QString::DataPointer(shared.d_ptr(), out, length)));
-        out += length + 1;
+        names.append(QString(
+            QString::DataPointer(shared.d_ptr(), base + gathered.starts[i], gathered.Length(i))));
     }
     return names;
 }
