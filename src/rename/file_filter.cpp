@@ -8,8 +8,11 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -221,6 +224,120 @@ SortEntries SortedOrder(std::size_t count, const NameAt& nameAt) {
     return entries;
 }
 
+// Sorts a listing's entries in runs while the folder is still being read:
+// each run of kRun entries, once full, is sorted on a second thread and
+// merged there with the runs before it of its size, so that little is left
+// when the reading ends. The runs are ordered by the keys' first 16 bytes
+// and the names' places alone; names whose 16 bytes tie are put in order at
+// the end, once every name lies still (the names' block moves as it grows).
+class RunsSortedAsRead {
+  public:
+    RunsSortedAsRead() { filling_.reserve(kRun); }
+    ~RunsSortedAsRead() { Stop(); }
+    RunsSortedAsRead(const RunsSortedAsRead&) = delete;
+    RunsSortedAsRead& operator=(const RunsSortedAsRead&) = delete;
+
+    void Add(const SortEntry& entry) {
+        filling_.push_back(entry);
+        if (filling_.size() == kRun) Hand();
+    }
+
+    // Every entry added, in NameOrderLess order of the names `nameAt` gives.
+    template <typename NameAt>
+    std::vector<SortEntry> Finish(const NameAt& nameAt) {
+        const auto byName = [&nameAt](const SortEntry& a, const SortEntry& b) {
+            return NameOrderLess(nameAt(a.index), nameAt(b.index));
+        };
+        if (!thread_.joinable()) {
+            std::sort(filling_.begin(), filling_.end(),
+                      [&](const SortEntry& a, const SortEntry& b) {
+                          if (a.high != b.high) return a.high < b.high;
+                          if (a.low != b.low) return a.low < b.low;
+                          return byName(a, b);
+                      });
+            return std::move(filling_);
+        }
+        std::sort(filling_.begin(), filling_.end(), ByKey);
+        Stop();
+        // What is left merged from the shortest run up.
+        std::vector<SortEntry> all = std::move(filling_);
+        for (auto run = merged_.rbegin(); run != merged_.rend(); ++run) all = Merged(*run, all);
+        merged_.clear();
+        for (auto tie = all.begin(); tie != all.end();) {
+            const auto end = std::find_if(tie + 1, all.end(), [&](const SortEntry& e) {
+                return e.high != tie->high || e.low != tie->low;
+            });
+            if (end - tie > 1) std::sort(tie, end, byName);
+            tie = end;
+        }
+        return all;
+    }
+
+  private:
+    static constexpr std::size_t kRun = 8192;
+
+    static bool ByKey(const SortEntry& a, const SortEntry& b) {
+        if (a.high != b.high) return a.high < b.high;
+        if (a.low != b.low) return a.low < b.low;
+        return a.index < b.index;
+    }
+    static std::vector<SortEntry> Merged(const std::vector<SortEntry>& first,
+                                         const std::vector<SortEntry>& second) {
+        std::vector<SortEntry> both(first.size() + second.size());
+        std::merge(first.begin(), first.end(), second.begin(), second.end(), both.begin(), ByKey);
+        return both;
+    }
+
+    void Hand() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            handed_.push_back(std::move(filling_));
+        }
+        ready_.notify_one();
+        filling_ = {};
+        filling_.reserve(kRun);
+        if (!thread_.joinable()) thread_ = std::thread([this] { SortHanded(); });
+    }
+
+    void Stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            last_ = true;
+        }
+        ready_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    // The second thread: every run handed over, sorted and merged with the
+    // runs before it that are no longer than it.
+    void SortHanded() {
+        for (;;) {
+            std::vector<SortEntry> run;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                ready_.wait(lock, [this] { return !handed_.empty() || last_; });
+                if (handed_.empty()) return;
+                run = std::move(handed_.front());
+                handed_.pop_front();
+            }
+            std::sort(run.begin(), run.end(), ByKey);
+            while (!merged_.empty() && merged_.back().size() <= run.size()) {
+                run = Merged(merged_.back(), run);
+                merged_.pop_back();
+            }
+            merged_.push_back(std::move(run));
+        }
+    }
+
+    std::vector<SortEntry> filling_;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::vector<SortEntry>> handed_;
+    bool last_ = false;
+    std::vector<std::vector<SortEntry>> merged_;  // the second thread's until it ends
+    std::thread thread_;
+};
+
 }  // namespace
 
 void SortByName(QStringList& names, std::vector<quint64>* alongside) {
@@ -328,6 +445,7 @@ FolderListing ListMatchingFilesPacked(const FolderHandle& folder, const FilePatt
     GatheredNames files;
     GatheredNames others;
     std::vector<quint64> inodes;
+    RunsSortedAsRead sorting;
     FolderReader reader(folder);
     while (const struct dirent* entry = reader.Next()) {
         const bool file = IsListedFile(folder.Fd(), entry);
@@ -346,6 +464,8 @@ FolderListing ListMatchingFilesPacked(const FolderHandle& folder, const FilePatt
             if (keepOthers) others.Add(entry->d_name);
             continue;
         }
+        sorting.Add(SortEntryOf(files.At(files.Count() - 1),
+                                static_cast<std::uint32_t>(files.Count() - 1)));
         if (keepInodes) inodes.push_back(entry->d_ino);
     }
     if (reader.Error() != 0) {
@@ -355,8 +475,8 @@ FolderListing ListMatchingFilesPacked(const FolderHandle& folder, const FilePatt
     }
     std::vector<std::uint32_t> order(files.Count());
     {
-        const SortEntries entries =
-            SortedOrder(files.Count(), [&files](std::size_t i) { return files.At(i); });
+        const std::vector<SortEntry> entries =
+            sorting.Finish([&files](std::size_t i) { return files.At(i); });
         for (std::size_t k = 0; k < entries.size(); ++k) order[k] = entries[k].index;
     }
     listing.names = SharingOneBlock(files, &order);

@@ -147,6 +147,35 @@ TEST_F(FileFilterTest, PackedListingGivesTheSameFilesAndEveryOtherName) {
     ::unlink(bad.constData());
 }
 
+// A large folder's names are sorted in runs while it is read and merged at
+// the end: the same order as the plain listing's, also where names tie on
+// their first bytes across the runs, and with each inode beside its name.
+TEST(FileFilter, PackedListingOfALargeFolderKeepsTheOrder) {
+    testing::TempTree tree;
+    const QByteArray folder = QFile::encodeName(tree.Path()) + '/';
+    for (int i = 0; i < 20000; ++i) {
+        const int n = static_cast<int>((static_cast<qint64>(i) * 7919) % 20000);
+        const QString name = n % 4 == 0   ? QStringLiteral("File_%1.txt").arg(n)
+                             : n % 4 == 1 ? QStringLiteral("file_%1.TXT").arg(n)
+                             : n % 4 == 2
+                                 ? QStringLiteral("a long common start, then %1.txt").arg(n)
+                                 : QStringLiteral("\u00e9t\u00e9 %1.jpg").arg(n);
+        const QByteArray path = folder + name.toUtf8();
+        ::close(::open(path.constData(), O_WRONLY | O_CREAT, 0600));
+    }
+    const FolderHandle handle = FolderHandle::Open(tree.Path());
+    ASSERT_TRUE(handle.IsOpen());
+    for (const char* pattern : {"*.*", "*.txt"}) {
+        SCOPED_TRACE(pattern);
+        const FilePattern filePattern{QString::fromUtf8(pattern)};
+        const FolderListing plain = ListMatchingFiles(handle, filePattern, nullptr, true);
+        const FolderListing packed = ListMatchingFilesPacked(handle, filePattern, false, true);
+        ASSERT_EQ(plain.names.size(), QString(pattern) == "*.*" ? 20000 : 15000);
+        EXPECT_EQ(packed.names, plain.names);
+        EXPECT_EQ(packed.inodes, plain.inodes);
+    }
+}
+
 TEST_F(FileFilterTest, PackedNamesBehaveAsStringsOfTheirOwn) {
     // The names share one block: a changed name must not show through in
     // its neighbours, and a name kept must outlive the listing.
