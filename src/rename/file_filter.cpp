@@ -226,10 +226,12 @@ SortEntries SortedOrder(std::size_t count, const NameAt& nameAt) {
 
 // Sorts a listing's entries in runs while the folder is still being read:
 // each run of kRun entries, once full, is sorted on a second thread and
-// merged there with the runs before it of its size, so that little is left
-// when the reading ends. The runs are ordered by the keys' first 16 bytes
-// and the names' places alone; names whose 16 bytes tie are put in order at
-// the end, once every name lies still (the names' block moves as it grows).
+// merged there with the runs before it of its size, up to kLongestRun, so
+// that little is left when the reading ends: the last merge, of the few
+// runs left, writes the names' places straight into the order. The runs
+// are ordered by the keys' first 16 bytes and the names' places alone;
+// names whose 16 bytes tie are put in order at the end, once every name lies
+// still (the names' block moves as it grows).
 class RunsSortedAsRead {
   public:
     RunsSortedAsRead() { filling_.reserve(kRun); }
@@ -242,50 +244,73 @@ class RunsSortedAsRead {
         if (filling_.size() == kRun) Hand();
     }
 
-    // Every entry added, in NameOrderLess order of the names `nameAt` gives.
+    // The places of the names added, in NameOrderLess order of the names
+    // `nameAt` gives.
     template <typename NameAt>
-    std::vector<SortEntry> Finish(const NameAt& nameAt) {
-        const auto byName = [&nameAt](const SortEntry& a, const SortEntry& b) {
-            return NameOrderLess(nameAt(a.index), nameAt(b.index));
+    std::vector<std::uint32_t> Finish(const NameAt& nameAt) {
+        const auto byName = [&nameAt](std::uint32_t a, std::uint32_t b) {
+            return NameOrderLess(nameAt(a), nameAt(b));
         };
-        if (!thread_.joinable()) {
-            std::sort(filling_.begin(), filling_.end(),
-                      [&](const SortEntry& a, const SortEntry& b) {
-                          if (a.high != b.high) return a.high < b.high;
-                          if (a.low != b.low) return a.low < b.low;
-                          return byName(a, b);
-                      });
-            return std::move(filling_);
-        }
         std::sort(filling_.begin(), filling_.end(), ByKey);
         Stop();
-        // What is left merged from the shortest run up.
-        std::vector<SortEntry> all = std::move(filling_);
-        for (auto run = merged_.rbegin(); run != merged_.rend(); ++run) all = Merged(*run, all);
-        merged_.clear();
-        for (auto tie = all.begin(); tie != all.end();) {
-            const auto end = std::find_if(tie + 1, all.end(), [&](const SortEntry& e) {
-                return e.high != tie->high || e.low != tie->low;
-            });
-            if (end - tie > 1) std::sort(tie, end, byName);
-            tie = end;
+        std::vector<std::vector<SortEntry>> runs = std::move(merged_);
+        runs.push_back(std::move(filling_));
+        std::size_t count = 0;
+        for (const std::vector<SortEntry>& run : runs) count += run.size();
+        std::vector<std::uint32_t> order;
+        order.reserve(count);
+
+        // The runs' heads in a heap, the least on top.
+        struct Head {
+            std::size_t run;
+            std::size_t at;
+        };
+        const auto later = [&runs](const Head& a, const Head& b) {
+            return ByKey(runs[b.run][b.at], runs[a.run][a.at]);
+        };
+        std::vector<Head> heads;
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            if (!runs[r].empty()) heads.push_back({r, 0});
         }
-        return all;
+        std::make_heap(heads.begin(), heads.end(), later);
+        const SortEntry* previous = nullptr;
+        std::size_t tieStart = 0;
+        const auto closeTie = [&] {
+            if (order.size() - tieStart > 1) {
+                std::sort(order.begin() + static_cast<std::ptrdiff_t>(tieStart), order.end(),
+                          byName);
+            }
+            tieStart = order.size();
+        };
+        while (!heads.empty()) {
+            std::pop_heap(heads.begin(), heads.end(), later);
+            Head& head = heads.back();
+            const SortEntry& entry = runs[head.run][head.at];
+            if (previous && (entry.high != previous->high || entry.low != previous->low)) {
+                closeTie();
+            }
+            order.push_back(entry.index);
+            previous = &entry;
+            if (++head.at < runs[head.run].size()) {
+                std::push_heap(heads.begin(), heads.end(), later);
+            } else {
+                heads.pop_back();
+            }
+        }
+        closeTie();
+        return order;
     }
 
   private:
     static constexpr std::size_t kRun = 8192;
+    // Runs are merged on the second thread up to this length only: a longer
+    // merge would hold twice its entries at once.
+    static constexpr std::size_t kLongestRun = 65536;
 
     static bool ByKey(const SortEntry& a, const SortEntry& b) {
         if (a.high != b.high) return a.high < b.high;
         if (a.low != b.low) return a.low < b.low;
         return a.index < b.index;
-    }
-    static std::vector<SortEntry> Merged(const std::vector<SortEntry>& first,
-                                         const std::vector<SortEntry>& second) {
-        std::vector<SortEntry> both(first.size() + second.size());
-        std::merge(first.begin(), first.end(), second.begin(), second.end(), both.begin(), ByKey);
-        return both;
     }
 
     void Hand() {
@@ -321,9 +346,13 @@ class RunsSortedAsRead {
                 handed_.pop_front();
             }
             std::sort(run.begin(), run.end(), ByKey);
-            while (!merged_.empty() && merged_.back().size() <= run.size()) {
-                run = Merged(merged_.back(), run);
+            while (!merged_.empty() && merged_.back().size() <= run.size() &&
+                   merged_.back().size() + run.size() <= kLongestRun) {
+                std::vector<SortEntry> both(merged_.back().size() + run.size());
+                std::merge(merged_.back().begin(), merged_.back().end(), run.begin(), run.end(),
+                           both.begin(), ByKey);
                 merged_.pop_back();
+                run = std::move(both);
             }
             merged_.push_back(std::move(run));
         }
@@ -473,12 +502,8 @@ FolderListing ListMatchingFilesPacked(const FolderHandle& folder, const FilePatt
         listing.skipped.clear();
         return listing;
     }
-    std::vector<std::uint32_t> order(files.Count());
-    {
-        const std::vector<SortEntry> entries =
-            sorting.Finish([&files](std::size_t i) { return files.At(i); });
-        for (std::size_t k = 0; k < entries.size(); ++k) order[k] = entries[k].index;
-    }
+    const std::vector<std::uint32_t> order =
+        sorting.Finish([&files](std::size_t i) { return files.At(i); });
     listing.names = SharingOneBlock(files, &order);
     if (keepInodes) {
         listing.inodes.reserve(order.size());
