@@ -7,9 +7,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 #include "rename/journal_reader.h"
 
@@ -72,17 +74,27 @@ JournalWriter::~JournalWriter() {
 }
 
 bool JournalWriter::Reserve(qsizetype end) {
-    if (end <= capacity_) return true;
-    qsizetype capacity = capacity_ == 0 ? kFirstCapacity : capacity_;
-    while (capacity < end) capacity += std::min(capacity, kLargestStep);
-    // Reserved on disk first: a mapping that cannot be backed would end the
-    // program with SIGBUS at the next write.
-    if (const int code = ::posix_fallocate(fd_, 0, capacity)) {
+    if (const int code = ReserveTo(end)) {
         error_ = ErrorText(code);
         return false;
     }
-    capacity_ = capacity;
     return true;
+}
+
+int JournalWriter::ReserveTo(qsizetype end) {
+    qsizetype capacity = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (end <= capacity_) return 0;
+        capacity = capacity_ == 0 ? kFirstCapacity : capacity_;
+    }
+    while (capacity < end) capacity += std::min(capacity, kLargestStep);
+    // Reserved on disk first: a mapping that cannot be backed would end the
+    // program with SIGBUS at the next write.
+    if (const int code = ::posix_fallocate(fd_, 0, capacity)) return code;
+    std::lock_guard<std::mutex> lock(mutex_);
+    capacity_ = std::max(capacity_, capacity);
+    return 0;
 }
 
 bool JournalWriter::MapWindowAt(qsizetype start) {
@@ -96,21 +108,57 @@ bool JournalWriter::MapWindowAt(qsizetype start) {
         }
         wake_.notify_one();
     }
-    Unmap();
-    if (!Reserve(start + kWindow)) return false;
-    void* map = ::mmap(nullptr, kWindow, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, start);
-    if (map == MAP_FAILED) {
-        error_ = ErrorText(errno);
-        return false;
+    Retire();
+    // The flushing thread maps the next window ahead, beside the moves; the
+    // writer maps it itself when it is not ready.
+    char* map = nullptr;
+    char* stale = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (prepared_ && preparedStart_ == start) {
+            map = std::exchange(prepared_, nullptr);
+        } else {
+            stale = std::exchange(prepared_, nullptr);
+        }
     }
+    if (stale) ::munmap(stale, kWindow);
+    if (!map) {
+        if (!Reserve(start + kWindow)) return false;
+        void* mapped = ::mmap(nullptr, kWindow, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, start);
+        if (mapped == MAP_FAILED) {
+            error_ = ErrorText(errno);
+            return false;
+        }
 #ifdef MADV_POPULATE_WRITE
-    // The window's pages made writable in one call rather than by a fault
-    // at the first record on each; where the system cannot, they fault in.
-    ::madvise(map, kWindow, MADV_POPULATE_WRITE);
+        // The window's pages made writable in one call rather than by a
+        // fault at the first record on each; where the system cannot, they
+        // fault in.
+        ::madvise(mapped, kWindow, MADV_POPULATE_WRITE);
 #endif
-    map_ = static_cast<char*>(map);
+        map = static_cast<char*>(mapped);
+    }
+    map_ = map;
     windowStart_ = start;
+    if (flusher_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            prepareAt_ = start + kWindow;
+        }
+        wake_.notify_one();
+    }
     return true;
+}
+
+void JournalWriter::Retire() {
+    if (map_ == nullptr) return;
+    if (flusher_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (retired_ == nullptr) retired_ = std::exchange(map_, nullptr);
+        }
+        wake_.notify_one();
+    }
+    Unmap();
 }
 
 void JournalWriter::Unmap() {
@@ -151,18 +199,54 @@ bool JournalWriter::AppendEncoded(QByteArrayView record) {
 }
 
 void JournalWriter::FlushLoop() {
+    using Clock = std::chrono::steady_clock;
     qsizetype synced = used_.load();
+    Clock::time_point due = Clock::now() + std::chrono::seconds(1);
     std::unique_lock<std::mutex> lock(mutex_);
     while (!stopping_) {
-        wake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_ || kicked_; });
+        wake_.wait_until(lock, due, [this] {
+            return stopping_ || kicked_ || prepareAt_ >= 0 || retired_ != nullptr;
+        });
         if (stopping_) break;
+        PrepareWindows(lock);
+        // Flushed once a second, or sooner when much was written.
+        if (!kicked_ && Clock::now() < due) continue;
         kicked_ = false;
+        due = Clock::now() + std::chrono::seconds(1);
         const qsizetype used = used_.load(std::memory_order_acquire);
         if (used == synced) continue;
         lock.unlock();
         ::fdatasync(fd_);
         synced = used;
         lock.lock();
+    }
+}
+
+void JournalWriter::PrepareWindows(std::unique_lock<std::mutex>& lock) {
+    char* retired = std::exchange(retired_, nullptr);
+    const qsizetype at = std::exchange(prepareAt_, -1);
+    char* stale = nullptr;
+    if (at >= 0 && prepared_ && preparedStart_ != at) stale = std::exchange(prepared_, nullptr);
+    const bool prepare = at >= 0 && prepared_ == nullptr;
+    lock.unlock();
+    if (retired) ::munmap(retired, kWindow);
+    if (stale) ::munmap(stale, kWindow);
+    char* map = nullptr;
+    // Where the file cannot grow, the writer finds out itself and says so.
+    if (prepare && ReserveTo(at + kWindow) == 0) {
+        void* mapped = ::mmap(nullptr, kWindow, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, at);
+        if (mapped != MAP_FAILED) {
+#ifdef MADV_POPULATE_WRITE
+            ::madvise(mapped, kWindow, MADV_POPULATE_WRITE);
+#endif
+            map = static_cast<char*>(mapped);
+        }
+    }
+    lock.lock();
+    if (map) {
+        if (prepared_) ::munmap(std::exchange(prepared_, nullptr), kWindow);
+        prepared_ = map;
+        preparedStart_ = at;
     }
 }
 
@@ -183,6 +267,9 @@ void JournalWriter::Close() {
         flusher_.join();
     }
     Unmap();
+    for (char* left : {std::exchange(prepared_, nullptr), std::exchange(retired_, nullptr)}) {
+        if (left) ::munmap(left, kWindow);
+    }
     if (fd_ >= 0) {
         // The unused, reserved tail goes; what was written stays.
         if (::ftruncate(fd_, used_.load()) != 0 && error_.isEmpty()) error_ = ErrorText(errno);

@@ -51,17 +51,25 @@ class JournalWriter {
     bool Write(const char* data, qsizetype size);
     // Reserves the file on disk up to at least `end`, in growing steps.
     bool Reserve(qsizetype end);
+    // The same from either thread: 0 or the errno value.
+    int ReserveTo(qsizetype end);
     // Maps the window of the file that begins at `start`.
     bool MapWindowAt(qsizetype start);
+    // Gives up the window being written: to the flushing thread to unmap
+    // when it runs, or unmapped here.
+    void Retire();
     void Unmap();
     void FlushLoop();
+    // The flushing thread's share of the windows, called with the lock held:
+    // the last one unmapped and the next one mapped ahead of the writer.
+    void PrepareWindows(std::unique_lock<std::mutex>& lock);
     void Close();
 
     QString path_;
     int fd_ = -1;
     char* map_ = nullptr;  // the window being written, or null
     qsizetype windowStart_ = 0;
-    qsizetype capacity_ = 0;  // reserved on disk
+    qsizetype capacity_ = 0;  // reserved on disk; under mutex_
     std::atomic<qsizetype> used_{0};
     quint64 moves_ = 0;
     QString error_;
@@ -73,6 +81,12 @@ class JournalWriter {
     bool stopping_ = false;
     bool kicked_ = false;     // much was written: flush now
     qsizetype kickedAt_ = 0;  // the writer's own: where it last asked for a flush
+    // Under mutex_: the window the writer will want next, the one mapped
+    // for it ahead (and where it starts), the one it gave up.
+    qsizetype prepareAt_ = -1;
+    char* prepared_ = nullptr;
+    qsizetype preparedStart_ = -1;
+    char* retired_ = nullptr;
 };
 
 // Adds one record to the end of a journal that no program is writing: the
