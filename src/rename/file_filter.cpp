@@ -234,7 +234,8 @@ SortEntries SortedOrder(std::size_t count, const NameAt& nameAt) {
 // still (the names' block moves as it grows).
 class RunsSortedAsRead {
   public:
-    RunsSortedAsRead() { filling_.reserve(kRun); }
+    // The first run grows as names come: most folders never fill one.
+    RunsSortedAsRead() = default;
     ~RunsSortedAsRead() { Stop(); }
     RunsSortedAsRead(const RunsSortedAsRead&) = delete;
     RunsSortedAsRead& operator=(const RunsSortedAsRead&) = delete;
