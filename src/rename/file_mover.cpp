@@ -248,49 +248,57 @@ RenameResult DiskFileMover::MoveFrom(const QString& oldPath, const QString& newP
 
     // The wanted name goes straight to the disk; the folder's names are read
     // into memory at its first clash, and from then on spare the disk every
-    // probe of a taken name.
+    // probe of a taken name. The wanted path is used where it lies (and
+    // known to differ from the old one) until a clash gives a numbered name.
     QSet<QString> refused;
-    QString candidate =
-        index_ && index_->Holds(newPath) ? index_->FirstFree(newPath, oldPath) : newPath;
+    QString numbered;
+    const QString* candidate = &newPath;
+    if (index_ && index_->Holds(newPath)) {
+        numbered = index_->FirstFree(newPath, oldPath);
+        candidate = &numbered;
+    }
     for (int clashes = 0; clashes < kMaxClashes; ++clashes) {
-        if (candidate.isEmpty()) break;
+        if (candidate->isEmpty()) break;
         // The file's own name is the first free one: it keeps it.
-        if (candidate == oldPath) return stayInPlace();
-        if (candidate != newPath) {
-            if (RenameResult checked = CheckNumbered(candidate); !checked) return checked;
+        if (candidate != &newPath && *candidate == oldPath) return stayInPlace();
+        const bool wanted = candidate == &newPath || *candidate == newPath;
+        if (!wanted) {
+            if (RenameResult checked = CheckNumbered(*candidate); !checked) return checked;
         }
         // The planned encoding is used where it lies, not copied.
-        std::optional<FileRef> numbered;
-        if (candidate != newPath || !wantedTarget) numbered = Ref(candidate);
-        const FileRef& target = numbered ? *numbered : *wantedTarget;
+        std::optional<FileRef> encoded;
+        if (!wanted || !wantedTarget) encoded = Ref(*candidate);
+        const FileRef& target = encoded ? *encoded : *wantedTarget;
         int code = PlaceNoReplace(source, target);
         // A numbered name too may be the file's own entry in another case,
         // where the file system ignores case.
-        if (code == EEXIST && IsCaseChange(oldPath, candidate)) {
+        if (code == EEXIST && IsCaseChange(oldPath, *candidate)) {
             QString strandedAt;
             code = ChangeCase(oldPath, source, target, &strandedAt);
             if (!strandedAt.isEmpty()) {
                 RenameResult stranded = Failure(code,
                                                 QStringLiteral("%1; the file is left as %2")
                                                     .arg(ErrorText(code), LastPart(strandedAt)),
-                                                candidate);
+                                                *candidate);
                 stranded.finalPath = strandedAt;
                 return stranded;
             }
         }
         if (code == 0) {
-            Moved(oldPath, candidate);
-            return Success(candidate);
+            Moved(oldPath, *candidate);
+            return Success(*candidate);
         }
-        if (code == EXDEV) return MoveAcross(oldPath, newPath, candidate);
-        if (code != EEXIST) return Failure(code, {}, candidate);
-        refused.insert(candidate);
-        candidate = NextCandidate(newPath, candidate, oldPath);
+        if (code == EXDEV) return MoveAcross(oldPath, newPath, *candidate);
+        if (code != EEXIST) return Failure(code, {}, *candidate);
+        refused.insert(*candidate);
+        QString next = NextCandidate(newPath, *candidate, oldPath);
         if (!index_) {
-            candidate = UniqueFileName(newPath, [&](const QString& path) {
+            next = UniqueFileName(newPath, [&](const QString& path) {
                 return path != oldPath && (refused.contains(path) || FileExists(path));
             });
         }
+        numbered = std::move(next);
+        candidate = &numbered;
     }
     return Failure(EEXIST, QStringLiteral("no free numbered name is left"), newPath);
 }
