@@ -3,6 +3,7 @@
 #include <QStringBuilder>
 #include <iterator>
 
+#include "platform/prefetch.h"
 #include "textutil/text_functions.h"
 
 namespace quillon::cli {
@@ -43,6 +44,16 @@ void QueuedOutput::Batch::Pair(const QString& from, const QString& to, QString n
     Append(to);
     item.toSize = to.size();
     items.push_back(std::move(item));
+    // The writer read this memory when it last wrote the batch out: each
+    // line written here is first taken back from its processor. Asking now
+    // for the room the next file's line will likely fill lets that happen
+    // during the next rename, not in the run's thread's next locked
+    // instruction, which waits for every store before it.
+    const std::size_t room = std::min<std::size_t>(
+        texts.capacity() - texts.size(), static_cast<std::size_t>(from.size() + to.size()));
+    PrefetchRangeForWrite(texts.data() + texts.size(), room * sizeof(char16_t));
+    if (items.size() < items.capacity())
+        PrefetchRangeForWrite(items.data() + items.size(), sizeof(Item));
 }
 
 QueuedOutput::Part::Part() {

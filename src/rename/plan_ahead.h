@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/prefetch.h"
+
 namespace quillon {
 
 // Makes items 0, 1, 2 ... of a run on a thread of its own, at most a fixed
@@ -50,7 +52,19 @@ class PlanAhead {
             made_.wait(made, std::memory_order_acquire);
             made = made_.load(std::memory_order_acquire);
         }
+        // The item after next, made on the maker's processor, is asked for
+        // now, ready to be written (the taker moves what it holds), so that
+        // it is here when the taker looks ahead into it with the next.
+        const Item& later = slots_[static_cast<std::size_t>((index + 2) % kSlots)];
+        PrefetchRangeForWrite(&later, sizeof(Item));
         return slots_[static_cast<std::size_t>(index % kSlots)];
+    }
+
+    // Item `index` (no further than the one after the last taken) when it
+    // is made already, for a look ahead; null otherwise. The taker's only.
+    const Item* Made(qsizetype index) const {
+        if (index >= count_ || made_.load(std::memory_order_acquire) <= index) return nullptr;
+        return &slots_[static_cast<std::size_t>(index % kSlots)];
     }
 
   private:

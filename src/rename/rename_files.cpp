@@ -3,6 +3,7 @@
 #include <QStringBuilder>
 #include <optional>
 
+#include "platform/prefetch.h"
 #include "platform/program_info.h"
 #include "rename/counter.h"
 #include "rename/name_composition.h"
@@ -61,13 +62,25 @@ void FolderPlan::Plan(qsizetype i, PlannedFile& file) {
 namespace {
 
 // Asks for the cache lines of a text made on another thread, from the block's
-// header (its use count, which a copy changes) to its end.
+// header (its use count, which a copy changes: asked for ready to be
+// written) to its end.
 template <typename Text>
 void Prefetch(const Text& text) {
     if (text.isEmpty()) return;
     const char* begin = reinterpret_cast<const char*>(text.constData());
     const char* end = begin + text.size() * sizeof(*text.constData());
-    for (const char* at = begin - 16; at < end; at += 64) __builtin_prefetch(at);
+    PrefetchForWrite(begin - 16);
+    for (const char* at = begin - 16 + 64; at < end; at += 64) __builtin_prefetch(at);
+}
+
+// The texts of a planned file that its move, its outcome and onFile read.
+void PrefetchPlanned(const PlannedFile& planned) {
+    Prefetch(planned.oldPath);
+    Prefetch(planned.newName);
+    Prefetch(planned.wantedPath);
+    Prefetch(planned.prepared);
+    Prefetch(planned.move.source.name);
+    Prefetch(planned.move.target.name);
 }
 
 // Moves a planned file's texts into its outcome for as long as it lives in
@@ -112,16 +125,18 @@ FolderOutcome RenameFiles(const QStringList& names, const QString& folder,
 
     FolderOutcome result;
     PlannedFile here;
+    bool fetchedAhead = false;
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (!takePlanned && !ahead) plan->Plan(i, here);
         PlannedFile& planned = takePlanned ? takePlanned(i) : ahead ? ahead->Take(i) : here;
-        // What the planning thread made is asked for here and fetched from
-        // its processor's cache while the move runs in the kernel: the
-        // outcome's texts and what onFile is given.
-        Prefetch(planned.oldPath);
-        Prefetch(planned.newName);
-        Prefetch(planned.wantedPath);
-        Prefetch(planned.prepared);
+        // What the planning thread made lies in its processor's cache. The
+        // next file's is asked for now and arrives while this one's move
+        // runs in the kernel; this one's was asked for with the last, unless
+        // it was not made then.
+        if (!fetchedAhead) PrefetchPlanned(planned);
+        const PlannedFile* next = ahead ? ahead->Made(i + 1) : nullptr;
+        if (next) PrefetchPlanned(*next);
+        fetchedAhead = next != nullptr;
         FileOutcome file;
         if (inodes) file.listedInode = (*inodes)[static_cast<std::size_t>(i)];
         // The texts are borrowed, not copied, and go back when this file is
@@ -129,13 +144,15 @@ FolderOutcome RenameFiles(const QStringList& names, const QString& folder,
         // frees them when it fills the slot again.
         const LentTexts lent(planned, file);
         file.prepared = planned.prepared;
-        const RenameResult moved = context.mover.MoveIntoJoined(file.oldPath, file.newName,
-                                                                file.wantedPath, &planned.move);
+        RenameResult moved = context.mover.MoveIntoJoined(file.oldPath, file.newName,
+                                                          file.wantedPath, &planned.move);
         file.ok = moved.ok;
-        file.finalPath = moved.finalPath;
-        file.error = moved.error;
-        if (!moved.ok)
-            file.failedPath = moved.failedPath.isEmpty() ? file.wantedPath : moved.failedPath;
+        file.finalPath = std::move(moved.finalPath);
+        file.error = std::move(moved.error);
+        if (!moved.ok) {
+            file.failedPath =
+                moved.failedPath.isEmpty() ? file.wantedPath : std::move(moved.failedPath);
+        }
         if (context.onFile) context.onFile(file);
         if (context.keepFiles) {
             file.prepared = {};
