@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "rename/entries_read_ahead.h"
+
 namespace quillon {
 
 struct FolderHandle::Shared {
@@ -117,9 +119,13 @@ std::optional<QString> DecodeEntryName(const char* bytes) {
 
 namespace {
 constexpr long kReadBufferSize = 32 * 1024;
+// A folder read ahead is read in longer stretches: each buffer handed over
+// may wake the other thread, and each wake-up costs both threads.
+constexpr long kReadAheadBufferSize = 256 * 1024;
 }  // namespace
 
-FolderReader::FolderReader(const FolderHandle& folder) {
+FolderReader::FolderReader(const FolderHandle& folder, int readAheadAfter)
+    : readAheadAfter_(readAheadAfter) {
     if (!folder.IsOpen()) {
         error_ = EBADF;
         return;
@@ -140,22 +146,38 @@ const struct dirent* FolderReader::Next() {
     if (fd_ < 0) return nullptr;
     for (;;) {
         if (at_ >= filled_) {
-            const ssize_t got = ::getdents64(fd_, buffer_.get(), kReadBufferSize);
-            if (got < 0) {
-                error_ = errno;
-                fd_ = -1;
-                return nullptr;
-            }
-            if (got == 0) {
-                fd_ = -1;
-                return nullptr;
-            }
-            filled_ = got;
             at_ = 0;
+            filled_ = 0;
+            if (!ahead_ && reads_ >= readAheadAfter_) {
+                ahead_ = std::make_unique<EntriesReadAhead>(fd_, kReadAheadBufferSize);
+            }
+            if (ahead_) {
+                current_ = ahead_->Next(&filled_);
+                if (!current_) {
+                    error_ = ahead_->Error();
+                    fd_ = -1;
+                    ahead_.reset();
+                    return nullptr;
+                }
+            } else {
+                const ssize_t got = ::getdents64(fd_, buffer_.get(), kReadBufferSize);
+                if (got < 0) {
+                    error_ = errno;
+                    fd_ = -1;
+                    return nullptr;
+                }
+                if (got == 0) {
+                    fd_ = -1;
+                    return nullptr;
+                }
+                ++reads_;
+                filled_ = got;
+                current_ = buffer_.get();
+            }
         }
         // On 64-bit Linux struct dirent is the record getdents64 writes.
         static_assert(sizeof(ino_t) == 8 && sizeof(off_t) == 8);
-        const auto* entry = reinterpret_cast<const struct dirent*>(buffer_.get() + at_);
+        const auto* entry = reinterpret_cast<const struct dirent*>(current_ + at_);
         at_ += entry->d_reclen;
         const char* name = entry->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;

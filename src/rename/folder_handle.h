@@ -12,6 +12,8 @@
 
 namespace quillon {
 
+class EntriesReadAhead;
+
 // Which folder a descriptor or a path leads to: the same pair means the
 // same folder, whatever path reached it (a bind mount, a link, a swap).
 struct FolderId {
@@ -72,7 +74,10 @@ std::optional<QString> DecodeEntryName(const char* bytes);
 // handle can be read again. One reader of a handle at a time.
 class FolderReader {
   public:
-    explicit FolderReader(const FolderHandle& folder);
+    // A large folder is read on a second thread ahead of the caller after
+    // `readAheadAfter` reads of its entries, a few thousand on this thread.
+    static constexpr int kReadAheadAfter = 4;
+    explicit FolderReader(const FolderHandle& folder, int readAheadAfter = kReadAheadAfter);
     ~FolderReader();
     FolderReader(const FolderReader&) = delete;
     FolderReader& operator=(const FolderReader&) = delete;
@@ -87,8 +92,13 @@ class FolderReader {
     int error_ = 0;
     // getdents64 reads many entries at a time into this buffer.
     std::unique_ptr<char[]> buffer_;
+    // The buffer being gone through: this reader's own, or one read ahead.
+    const char* current_ = nullptr;
     long filled_ = 0;
     long at_ = 0;
+    int reads_ = 0;
+    const int readAheadAfter_;
+    std::unique_ptr<EntriesReadAhead> ahead_;
 };
 
 }  // namespace quillon
