@@ -308,11 +308,16 @@ class RunsSortedAsRead {
     // merge would hold twice its entries at once.
     static constexpr std::size_t kLongestRun = 65536;
 
-    static bool ByKey(const SortEntry& a, const SortEntry& b) {
-        if (a.high != b.high) return a.high < b.high;
-        if (a.low != b.low) return a.low < b.low;
-        return a.index < b.index;
-    }
+    // A type of its own, not a function: the sort and merges then compare
+    // inline instead of calling through a pointer.
+    struct ByKeyLess {
+        bool operator()(const SortEntry& a, const SortEntry& b) const {
+            if (a.high != b.high) return a.high < b.high;
+            if (a.low != b.low) return a.low < b.low;
+            return a.index < b.index;
+        }
+    };
+    static constexpr ByKeyLess ByKey{};
 
     void Hand() {
         {
