@@ -13,6 +13,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/prefetch.h"
 #include "rename/journal_reader.h"
 
 namespace quillon {
@@ -169,6 +170,7 @@ void JournalWriter::Unmap() {
 
 bool JournalWriter::Write(const char* data, qsizetype size) {
     if (!error_.isEmpty() || fd_ < 0) return false;
+    const qsizetype last = size;
     qsizetype used = used_.load(std::memory_order_relaxed);
     while (size > 0) {
         if (map_ == nullptr || used >= windowStart_ + kWindow) {
@@ -180,6 +182,15 @@ bool JournalWriter::Write(const char* data, qsizetype size) {
         data += part;
         size -= part;
         used_.store(used, std::memory_order_release);
+    }
+    // The window's pages were made on the flushing thread's processor: the
+    // room the next record will likely take is asked for now, so that it
+    // comes over during the next move rather than holding up the run's
+    // thread at its next locked instruction.
+    if (map_ != nullptr) {
+        const qsizetype room = std::min(last, windowStart_ + kWindow - used);
+        if (room > 0)
+            PrefetchRangeForWrite(map_ + (used - windowStart_), static_cast<std::size_t>(room));
     }
     return true;
 }
