@@ -170,7 +170,7 @@ void JournalWriter::Unmap() {
 
 bool JournalWriter::Write(const char* data, qsizetype size) {
     if (!error_.isEmpty() || fd_ < 0) return false;
-    const qsizetype last = size;
+    const qsizetype recordSize = size;
     qsizetype used = used_.load(std::memory_order_relaxed);
     while (size > 0) {
         if (map_ == nullptr || used >= windowStart_ + kWindow) {
@@ -188,7 +188,7 @@ bool JournalWriter::Write(const char* data, qsizetype size) {
     // comes over during the next move rather than holding up the run's
     // thread at its next locked instruction.
     if (map_ != nullptr) {
-        const qsizetype room = std::min(last, windowStart_ + kWindow - used);
+        const qsizetype room = std::min(recordSize, windowStart_ + kWindow - used);
         if (room > 0)
             PrefetchRangeForWrite(map_ + (used - windowStart_), static_cast<std::size_t>(room));
     }
