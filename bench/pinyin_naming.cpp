@@ -30,10 +30,10 @@
 
 #include "format/format_run.h"
 #include "format/pinyin_name.h"
-#include "rename/file_filter.h"
-#include "rename/file_mover.h"
-#include "rename/folder_simulation.h"
-#include "rename/rename_files.h"
+#include "rename/listing/file_filter.h"
+#include "rename/moving/file_mover.h"
+#include "rename/moving/folder_simulation.h"
+#include "rename/engine/rename_files.h"
 #include "textutil/path_functions.h"
 
 using namespace quillon;

@@ -21,7 +21,7 @@
 #include <functional>
 #include <vector>
 
-#include "rename/file_filter.h"
+#include "rename/listing/file_filter.h"
 #include "ui/file_list.h"
 
 namespace {

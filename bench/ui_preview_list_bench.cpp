@@ -30,7 +30,7 @@
 
 #include "lang/ini.h"
 #include "platform/program_info.h"
-#include "rename/run_plan.h"
+#include "rename/engine/run_plan.h"
 #include "ui/file_list.h"
 #include "ui/folder_list_box.h"
 #include "ui/main_window.h"

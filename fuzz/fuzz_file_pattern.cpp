@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "rename/file_filter.h"
+#include "rename/listing/file_filter.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "format/pinyin_name.h"
 #include "fuzz_support.h"
 #include "platform/codepage.h"
-#include "rename/file_mover.h"
+#include "rename/moving/file_mover.h"
 
 namespace {
 

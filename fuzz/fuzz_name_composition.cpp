@@ -10,9 +10,9 @@
 #include <QString>
 
 #include "fuzz_support.h"
-#include "rename/file_mover.h"
-#include "rename/name_composition.h"
-#include "rename/rename_options.h"
+#include "rename/moving/file_mover.h"
+#include "rename/naming/name_composition.h"
+#include "rename/naming/rename_options.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <optional>
 
 #include "fuzz_support.h"
-#include "rename/file_mover.h"
-#include "rename/name_index.h"
+#include "rename/moving/file_mover.h"
+#include "rename/moving/name_index.h"
 #include "textutil/path_functions.h"
 
 namespace {

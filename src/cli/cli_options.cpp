@@ -93,12 +93,6 @@ QString Apply(CliOptions& options, const QString& option, const QString& value) 
 
 }  // namespace
 
-bool NothingToChange(const CliOptions& options) {
-    const RenameOptions& rename = options.rename;
-    return options.format < 0 && rename.newPrefix.isEmpty() && rename.newSuffix.isEmpty() &&
-           rename.incrementText.isEmpty() && !rename.noCounter;
-}
-
 ParsedArguments ParseArguments(const QStringList& arguments) {
     ParsedArguments parsed;
     CliOptions& options = parsed.options;
@@ -194,11 +188,6 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
         parsed.error = QStringLiteral("FOLDER is empty");
     } else {
         options.folder = folders.first();
-    }
-    if (parsed.error.isEmpty() && NothingToChange(options)) {
-        parsed.error = QStringLiteral(
-            "nothing to change: give --new-prefix, --new-suffix, --increment, --no-counter "
-            "or --format");
     }
     return parsed;
 }

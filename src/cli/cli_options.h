@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "rename/rename_options.h"
+#include "rename/naming/rename_options.h"
 
 namespace quillon::cli {
 
@@ -36,9 +36,5 @@ struct ParsedArguments {
 ParsedArguments ParseArguments(const QStringList& arguments);
 
 QString HelpText();
-
-// No new prefix, suffix, increment, --no-counter or --format: the window's
-// defaults would only add a "." to every name, which nobody asks for.
-bool NothingToChange(const CliOptions& options);
 
 }  // namespace quillon::cli

@@ -12,16 +12,16 @@
 #include "cli/folder_runs.h"
 #include "cli/journal_commands.h"
 #include "cli/queued_output.h"
-#include "platform/system_folders.h"
-#include "rename/cd_output.h"
-#include "rename/chunks_in_order.h"
-#include "rename/counter.h"
-#include "rename/file_filter.h"
-#include "rename/folder_simulation.h"
-#include "rename/folder_walk.h"
-#include "rename/rename_files.h"
-#include "rename/run_journal.h"
-#include "rename/run_planner.h"
+#include "rename/containers/chunks_in_order.h"
+#include "rename/engine/cd_output.h"
+#include "rename/engine/rename_files.h"
+#include "rename/engine/run_planner.h"
+#include "rename/engine/run_refusal.h"
+#include "rename/journal/run_journal.h"
+#include "rename/listing/file_filter.h"
+#include "rename/listing/folder_walk.h"
+#include "rename/moving/folder_simulation.h"
+#include "rename/naming/counter.h"
 #include "textutil/path_functions.h"
 #include "textutil/text_functions.h"
 
@@ -72,20 +72,23 @@ void ReportSkipped(const Output& output, const QString& root, const QString& fol
 }
 
 QString RefusalOf(const QString& folder, const QString& outputFolder) {
-    // Compared as texts, as the window compares them; the resolved path as
-    // well, so that "/bin" (a link to "/usr/bin") is the system folder too.
-    const QString resolved = QFileInfo(folder).canonicalFilePath();
-    for (const QString& protectedFolder : {GetWindowsDir(), GetSystemDir()}) {
-        if (folder == protectedFolder || resolved == protectedFolder) {
+    const Refusal refusal =
+        RunRefusal({RunKind::Rename, folder, QString(), !outputFolder.isEmpty()});
+    switch (refusal.kind) {
+        case RefusalKind::SystemFolder:
             return QStringLiteral("refusing to rename files in the system folder %1")
-                .arg(protectedFolder);
-        }
-    }
-    if (outputFolder.isEmpty() && IsCdromPath(folder)) {
-        return QStringLiteral(
-                   "%1 is on a read-only medium, where files cannot be renamed in place; "
-                   "give --output DIR to put the renamed files into a mirror of its tree below DIR")
-            .arg(folder);
+                .arg(refusal.systemFolder);
+        case RefusalKind::ReadOnlyMedium:
+            return QStringLiteral(
+                       "%1 is on a read-only medium, where files cannot be renamed in place; "
+                       "give --output DIR to put the renamed files into a mirror of its tree "
+                       "below DIR")
+                .arg(folder);
+        case RefusalKind::MediumGone:
+        case RefusalKind::OpticalMedium:
+            return QStringLiteral("refusing to rename files on this medium: %1").arg(folder);
+        case RefusalKind::None:
+            break;
     }
     return {};
 }
@@ -155,7 +158,9 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
     QueuedOutput lines(output, root);
     const Output& queued = lines.Queued();
     RenameContext context{*mover, host};
+    qsizetype changed = 0;
     context.onFile = [&](const FileOutcome& file) {
+        if (file.ok && file.finalPath != file.oldPath) ++changed;
         // The line first: it shares the texts the planning thread made,
         // whose use counts are still in this processor's cache right after
         // the move, and not after the journal's copy.
@@ -214,6 +219,7 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
     if (threads > 1) {
         const FolderDone done = RenameSideBySide(run, threads, lines);
         listed = done.listed;
+        changed = done.changed;
         anyFailed = done.failed;
     } else {
         for (qsizetype i = 0; i < folders.size(); ++i) {
@@ -225,6 +231,15 @@ ExitStatus RunRename(const CliOptions& options, const Output& output) {
     }
     if (listed == 0 && !anyFailed) queued.err(NothingListedNotice(options.pattern));
     if (!CloseRunJournal(journal.get(), queued)) anyFailed = true;
+    // Decided by the plan, not by the options: every listed file keeps its
+    // name, so the options given change nothing here.
+    const bool nothingChanged = listed > 0 && changed == 0 && !anyFailed;
+    if (nothingChanged) {
+        queued.err(
+            QStringLiteral("nothing to change: the options give every listed file its "
+                           "own name"));
+        return kRefused;
+    }
     NotePreview(options, queued, QStringLiteral("rename"));
     return anyFailed ? kSomeFailed : kAllRenamed;
 }

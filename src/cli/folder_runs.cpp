@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "rename/cd_output.h"
-#include "rename/chunks_in_order.h"
+#include "rename/engine/cd_output.h"
+#include "rename/containers/chunks_in_order.h"
 #include "textutil/path_functions.h"
 
 namespace quillon::cli {
@@ -30,17 +30,15 @@ FolderDone RenameFolder(const FolderRun& run, qsizetype i, FileMover& mover, Ren
         files = std::move(run.walkedFiles.data()[i]);
     } else if (run.simulation) {
         // A dry run's names come from the same reading as the file list,
-        // held compactly, and go into the index after the sort: the sort's
-        // memory is given back first, and the index lays the names out in
-        // the order the run asks for them.
+        // and go into the index after the sort: the sort's memory is given
+        // back first, and the index lays the names out in the order the run
+        // asks for them.
         files = ListMatchingFilesPacked(handle, run.pattern, true);
         if (files.error.isEmpty()) {
             run.simulation->Names().Hold(folder, files.names, files.otherNames);
         }
         files.otherNames = QStringList();
     } else {
-        // Held compactly too: a large folder's names are given back at the
-        // end as one block, not one allocation at a time.
         files = ListMatchingFilesPacked(handle, run.pattern, false, run.journal != nullptr);
     }
     if (!files.error.isEmpty()) {
@@ -117,7 +115,10 @@ FolderDone RenameSideBySide(const FolderRun& run, int threads, QueuedOutput& lin
             FixedAnswerHost host(run.options.onError == OnError::Continue ? Answer::Yes
                                                                           : Answer::No);
             RenameContext context{mover, host};
-            context.onFile = [&chunk](const FileOutcome& file) { chunk.lines.File(file); };
+            context.onFile = [&chunk](const FileOutcome& file) {
+                chunk.lines.File(file);
+                if (file.ok && file.finalPath != file.oldPath) ++chunk.done.changed;
+            };
             context.keepFiles = false;
             const auto first = firsts[static_cast<std::size_t>(c)];
             const auto last = firsts[static_cast<std::size_t>(c) + 1];
@@ -131,6 +132,7 @@ FolderDone RenameSideBySide(const FolderRun& run, int threads, QueuedOutput& lin
         [&](Chunk& chunk) {
             lines.Append(chunk.lines);
             total.listed += chunk.done.listed;
+            total.changed += chunk.done.changed;
             total.failed = total.failed || chunk.done.failed;
         });
     return total;

@@ -7,13 +7,13 @@
 #include "cli/cli_options.h"
 #include "cli/cli_run.h"
 #include "cli/queued_output.h"
-#include "rename/file_filter.h"
-#include "rename/file_mover.h"
-#include "rename/folder_handle.h"
-#include "rename/folder_simulation.h"
-#include "rename/rename_files.h"
-#include "rename/run_journal.h"
-#include "rename/run_planner.h"
+#include "rename/listing/file_filter.h"
+#include "rename/moving/file_mover.h"
+#include "rename/listing/folder_handle.h"
+#include "rename/moving/folder_simulation.h"
+#include "rename/engine/rename_files.h"
+#include "rename/journal/run_journal.h"
+#include "rename/engine/run_planner.h"
 
 // The folders of a quillon-cli run: one folder renamed in, and a tree's
 // folders renamed one after the other or side by side.
@@ -39,6 +39,7 @@ struct FolderRun {
 
 struct FolderDone {
     qsizetype listed = 0;
+    qsizetype changed = 0;  // files whose name changed (or, in a dry run, would)
     bool failed = false;
 };
 

@@ -8,10 +8,10 @@
 #include "cli/journal_commands.h"
 #include "cli/queued_output.h"
 #include "format/format_run.h"
-#include "platform/system_folders.h"
 #include "platform/user_host.h"
-#include "rename/file_mover.h"
-#include "rename/folder_simulation.h"
+#include "rename/engine/run_refusal.h"
+#include "rename/moving/file_mover.h"
+#include "rename/moving/folder_simulation.h"
 #include "textutil/path_functions.h"
 #include "textutil/text_functions.h"
 
@@ -76,7 +76,7 @@ ExitStatus RunFormat(const CliOptions& options, const Output& output) {
     }
     // A format run refuses an optical medium only; the system folders are
     // the rename run's concern.
-    if (IsOpticalPath(start)) {
+    if (RunRefusal({RunKind::Format, start})) {
         output.err(QStringLiteral("refusing to rename files on an optical medium: %1").arg(start));
         return kRefused;
     }

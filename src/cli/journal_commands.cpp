@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "cli/queued_output.h"
-#include "rename/journal_restore.h"
+#include "rename/journal/journal_restore.h"
 #include "textutil/path_functions.h"
 
 namespace quillon::cli {

@@ -4,7 +4,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/cli_run.h"
-#include "rename/run_journal.h"
+#include "rename/journal/run_journal.h"
 
 namespace quillon::cli {
 

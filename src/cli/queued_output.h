@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/cli_run.h"
-#include "rename/rename_files.h"
+#include "rename/engine/rename_files.h"
 
 namespace quillon::cli {
 

@@ -2,8 +2,8 @@
 
 #include "format/format_run.h"
 #include "format/pinyin_name.h"
-#include "platform/system_folders.h"
-#include "rename/folder_simulation.h"
+#include "rename/engine/run_refusal.h"
+#include "rename/moving/folder_simulation.h"
 #include "textutil/path_functions.h"
 
 namespace quillon {
@@ -71,7 +71,8 @@ RunPlan PlanFormat(const FormatPlanRequest& request, const PlanCancel* cancel) {
     FormatRunServices services;
     services.mover = &simulation.Mover();
     services.folderList = &folders;
-    const bool optical = IsOpticalPath(request.driveText);
+    const bool optical =
+        bool(RunRefusal({RunKind::Format, request.folder, request.driveText}));
     services.isOptical = [optical](const QString&) { return optical; };
     services.sources.pinyin = [&namer](const QString& head) {
         return namer.Convert(head, nullptr);

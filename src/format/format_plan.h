@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "rename/run_plan.h"
+#include "rename/engine/run_plan.h"
 
 namespace quillon {
 

@@ -5,12 +5,12 @@
 #include "format/pinyin_name.h"
 #include "lang/message_numbers.h"
 #include "platform/program_info.h"
-#include "platform/system_folders.h"
 #include "platform/user_host.h"
-#include "rename/file_filter.h"
-#include "rename/file_mover.h"
-#include "rename/folder_list.h"
-#include "rename/folder_walk.h"
+#include "rename/engine/run_refusal.h"
+#include "rename/listing/file_filter.h"
+#include "rename/moving/file_mover.h"
+#include "rename/listing/folder_list.h"
+#include "rename/listing/folder_walk.h"
 #include "textutil/path_functions.h"
 
 namespace quillon {
@@ -114,8 +114,9 @@ FormatRunResult RunFormatName(const FormatRunOptions& options, const FormatRunSe
     FormatRunResult result;
     result.pattern = FormatRunPattern(options.operationIndex, options.pattern);
 
-    const bool optical =
-        services.isOptical ? services.isOptical(options.folder) : IsOpticalPath(options.folder);
+    const bool optical = services.isOptical
+                             ? services.isOptical(options.folder)
+                             : bool(RunRefusal({RunKind::Format, options.folder}));
     if (optical) {
         host.Ask(ProgramBaseName(), Message(services.message, msg::kCannotRenameHere), Buttons::Ok,
                  Icon::None);

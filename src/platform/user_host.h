@@ -35,4 +35,16 @@ class UserHost {
     }
 };
 
+// A host for runs nobody watches: answers every question with one fixed
+// answer and processes no events.
+class FixedAnswerHost : public UserHost {
+  public:
+    explicit FixedAnswerHost(Answer answer = Answer::Yes) : answer_(answer) {}
+    Answer Ask(const QString&, const QString&, Buttons, Icon) override { return answer_; }
+    void ProcessEvents() override {}
+
+  private:
+    Answer answer_;
+};
+
 }  // namespace quillon

@@ -11,6 +11,7 @@
 #include <climits>
 
 #include "platform/path_separator.h"
+#include "textutil/numbered_name.h"
 
 namespace quillon {
 namespace {
@@ -101,13 +102,7 @@ QString DropTrailingDotsAndBlanks(const QString& name) {
 }
 
 QString UniqueFileName(const QString& path, const ExistsTest& exists) {
-    // Number before the last dot of the file name only: a dot in a folder
-    // name must never turn the variant into a path in another folder.
-    const qsizetype nameStart = path.lastIndexOf(PathSeparator()) + 1;
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    const bool hasTail = dot >= nameStart;
-    const QString head = hasTail ? path.left(dot) : path;
-    const QString tail = hasTail ? path.mid(dot) : QString();
+    const NumberedName numbered(path);
 
     // Without a test of the caller's, a name that cannot be examined ends the
     // search: the same failure (no access to the folder, a name too long)
@@ -123,8 +118,8 @@ QString UniqueFileName(const QString& path, const ExistsTest& exists) {
 
     QString candidate = path;
     for (qint64 n = 1; taken(candidate); ++n) {
-        if (unexaminable || n > INT_MAX) return {};
-        candidate = head + QLatin1Char('(') + QString::number(n) + QLatin1Char(')') + tail;
+        if (unexaminable || n > NumberedName::kLargest) return {};
+        candidate = numbered.Variant(n);
     }
     return candidate;
 }

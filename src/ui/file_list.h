@@ -4,7 +4,7 @@
 #include <QListView>
 #include <QStringList>
 
-#include "rename/file_filter.h"
+#include "rename/listing/file_filter.h"
 
 namespace quillon {
 

@@ -2,7 +2,7 @@
 
 #include <QListWidget>
 
-#include "rename/folder_list.h"
+#include "rename/listing/folder_list.h"
 
 namespace quillon {
 

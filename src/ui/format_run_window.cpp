@@ -10,7 +10,7 @@
 
 #include "lang/ini.h"
 #include "lang/message_catalogue.h"
-#include "platform/system_folders.h"
+#include "rename/engine/run_refusal.h"
 #include "textutil/path_functions.h"
 #include "ui/drive_list.h"
 #include "ui/file_list.h"
@@ -65,7 +65,8 @@ FormatRunResult FormatRunWindow::CmdFormatNameClick() {
     progress_.Start();
 
     const int index = ui.Combo5->currentIndex();
-    const bool refused = IsOpticalPath(ui.Drive3->currentText());
+    const bool refused =
+        bool(RunRefusal({RunKind::Format, ui.Dir3->Path(), ui.Drive3->currentText()}));
     if (!refused) {
         if (IsPageTitle(index)) ui.File3->SetPattern(kPageTitlePattern);
         ui.File3->Refresh();

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/user_host.h"
-#include "rename/preview.h"
+#include "rename/naming/preview.h"
 #include "ui/control_layout.h"
 #include "ui/message_boxes.h"
 #include "ui/widget_language_window.h"

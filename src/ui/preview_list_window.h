@@ -8,7 +8,7 @@
 #include <array>
 #include <memory>
 
-#include "rename/run_plan.h"
+#include "rename/engine/run_plan.h"
 #include "ui/widget_language_window.h"
 
 class QLabel;

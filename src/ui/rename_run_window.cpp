@@ -12,7 +12,7 @@
 #include "lang/message_numbers.h"
 #include "platform/data_folder.h"
 #include "platform/program_info.h"
-#include "rename/output_folder_report.h"
+#include "rename/engine/output_folder_report.h"
 #include "ui/drive_list.h"
 #include "ui/file_list.h"
 #include "ui/folder_list_box.h"

@@ -4,8 +4,8 @@
 #include <QString>
 #include <memory>
 
-#include "rename/file_mover.h"
-#include "rename/rename_run.h"
+#include "rename/moving/file_mover.h"
+#include "rename/engine/rename_run.h"
 #include "ui/bffc.h"
 #include "ui/run_progress_line.h"
 

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include "lang/ini.h"
 #include "lang/message_catalogue.h"
@@ -67,8 +68,9 @@ std::unique_ptr<RunJournal> RestoreNamesWindow::OpenRunJournal(const QString& fo
     header.startFolder = QFile::encodeName(folder);
     header.operation = operation;
     header.options = options;
-    auto journal =
-        std::make_unique<RunJournal>(store_, header, window_.Controls().Check4->isChecked());
+    // Every run's journal stays at first: the latest run can always be taken
+    // back. Unticked, the backup box keeps only the latest (CloseRunJournal).
+    auto journal = std::make_unique<RunJournal>(store_, header, true);
     if (journal->Ok()) return journal;
     window_.Tell(ProgramBaseName(),
                  GetMessage(msg::kJournalCannotOpen) + QStringLiteral("\n") + journal->Path() +
@@ -86,7 +88,7 @@ bool RestoreNamesWindow::Record(RunJournal& journal, const QString& oldPath,
 void RestoreNamesWindow::CloseRunJournal(std::unique_ptr<RunJournal> journal) {
     if (journal) {
         const bool whole = journal->Ok();
-        journal->Finish();
+        if (journal->Finish()) KeepAsLatest(journal->Path());
         if (!whole) {
             window_.Tell(ProgramBaseName(),
                          GetMessage(msg::kJournalStoppedRecording) + QStringLiteral("\n") +
@@ -95,6 +97,19 @@ void RestoreNamesWindow::CloseRunJournal(std::unique_ptr<RunJournal> journal) {
         }
     }
     UpdateRestoreEntry();
+}
+
+void RestoreNamesWindow::KeepAsLatest(const QString& path) {
+    // The journal kept only because its run was the latest goes once a
+    // newer run has a journal; one that stopped recording stays anyway.
+    const QString key = QLatin1String(kLatestOnlyJournalKey);
+    const QString earlier = ReadIni(kSection, key, IniFile(), QString()).trimmed();
+    if (!earlier.isEmpty() && earlier != path &&
+        QFileInfo(earlier).absolutePath() == QFileInfo(path).absolutePath()) {
+        QFile::remove(earlier);
+    }
+    const bool everyRun = window_.Controls().Check4->isChecked();
+    WriteIni(kSection, key, everyRun ? QString() : path, IniFile());
 }
 
 void RestoreNamesWindow::UpdateRestoreEntry() {

@@ -3,9 +3,9 @@
 #include <QObject>
 #include <memory>
 
-#include "rename/journal_restore.h"
-#include "rename/journal_store.h"
-#include "rename/run_journal.h"
+#include "rename/journal/journal_restore.h"
+#include "rename/journal/journal_store.h"
+#include "rename/journal/run_journal.h"
 
 namespace quillon {
 
@@ -27,9 +27,10 @@ class RestoreNamesWindow final : public QObject {
     // the question for every run that did not end.
     void Load();
 
-    // The journal of a run that starts now: kept after the run when the
-    // backup box is ticked. nullptr after telling the user why it cannot be
-    // written; the run must not start then.
+    // The journal of a run that starts now: kept after the run, every run's
+    // when the backup box is ticked, only the latest run's when it is not.
+    // nullptr after telling the user why it cannot be written; the run must
+    // not start then.
     std::unique_ptr<RunJournal> OpenRunJournal(const QString& folder, const QString& operation,
                                                const QString& options);
     // One file the run moved; false once the journal cannot record any
@@ -52,6 +53,8 @@ class RestoreNamesWindow final : public QObject {
     RestoreReport Restore(const JournalSummary& journal);
     QString Describe(const JournalSummary& journal) const;
     void OnCheck4Click(bool ticked);
+    // A run's journal stays: the one kept only as the latest before it goes.
+    void KeepAsLatest(const QString& path);
 
     MainWindow& window_;
     JournalStore store_;
@@ -59,5 +62,8 @@ class RestoreNamesWindow final : public QObject {
 
 // The settings key of the backup box, in section "default": "1" ticked.
 inline constexpr char kBackupSettingKey[] = "KeepRestoreJournal";
+// The journal of the latest run, kept while the backup box was unticked; it
+// is deleted when a newer run's journal stays.
+inline constexpr char kLatestOnlyJournalKey[] = "LatestRunJournal";
 
 }  // namespace quillon

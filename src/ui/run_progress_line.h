@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/user_host.h"
-#include "rename/rename_run.h"
+#include "rename/engine/rename_run.h"
 
 class QLabel;
 

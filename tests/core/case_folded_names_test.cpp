@@ -1,8 +1,8 @@
-#include "rename/case_folded_names.h"
+#include "rename/moving/case_folded_names.h"
 
 #include <gtest/gtest.h>
 
-#include "rename/folder_simulation.h"
+#include "rename/moving/folder_simulation.h"
 #include "temp_tree.h"
 
 namespace quillon {

@@ -1,4 +1,4 @@
-#include "rename/chunks_in_order.h"
+#include "rename/containers/chunks_in_order.h"
 
 #include <gtest/gtest.h>
 

@@ -43,15 +43,11 @@ TEST_P(CliCompositionTest, RenamesRealFilesByTheRules) {
     testing::TempTree tree;
     for (const QString& name : testing::CompanionNames()) tree.Write(name, name.toUtf8());
     tree.Write(QString::fromUtf8(c.oldName), "the file");
+    const QStringList before = tree.Names();
     const CliRun run = RunCli(OptionArguments(c) + Apply() << tree.Path());
-    if (!*c.newPrefix && !*c.newSuffix && !*c.increment && !c.noCounter) {
-        // Nothing that a user would ask for: the command line refuses.
-        EXPECT_EQ(run.status, 2);
-        EXPECT_TRUE(run.err.contains("nothing to change")) << run.err;
-        EXPECT_TRUE(tree.Has(QString::fromUtf8(c.oldName)));
-        return;
-    }
-    EXPECT_EQ(run.status, 0) << run.err;
+    // A run whose plan changes no name says there was nothing to change.
+    const bool changedAny = tree.Names() != before;
+    EXPECT_EQ(run.status, changedAny ? 0 : 2) << run.err;
     const QString line = QString::fromUtf8(c.oldName) + " -> " + QString::fromUtf8(c.expected);
     EXPECT_TRUE(run.lines().contains(line)) << run.out;
     EXPECT_EQ(tree.Read(QString::fromUtf8(c.expected)), "the file");
@@ -361,13 +357,39 @@ TEST(Cli, UndoListsWhatItLeavesAloneAndExitsWithOne) {
     EXPECT_EQ(tree.Read("a.txt.old"), "a");
 }
 
+// "Nothing to change" is the plan's answer: every listed file keeps its
+// name, whatever options say so.
+// Catches: deciding from the option values (an empty new suffix is a real
+// request), or a run that changes nothing reported as success.
 TEST(Cli, NothingToChangeChangesNothing) {
+    struct Row {
+        const char* name;
+        QStringList arguments;
+    };
+    for (const Row& row :
+         {Row{"the defaults", {}},
+          Row{"delete finds nothing",
+              {"--what", "prefix", "--prefix-mode", "delete", "--new-prefix", "zzz"}},
+          Row{"the same suffix again",
+              {"--suffix-mode", "replace", "--new-suffix", "txt", "--no-counter"}}}) {
+        testing::TempTree tree;
+        tree.Write("a.txt");
+        const CliRun run = RunCli(Apply() + row.arguments + QStringList{tree.Path()});
+        EXPECT_EQ(run.status, 2) << row.name;
+        EXPECT_TRUE(run.err.contains("nothing to change")) << row.name << ": " << run.err;
+        EXPECT_EQ(tree.Names(), QStringList({"a.txt"})) << row.name;
+    }
+}
+
+TEST(Cli, AnEmptyNewSuffixReplacingTheOldRemovesTheExtensions) {
     testing::TempTree tree;
-    tree.Write("a.txt");
-    const CliRun run = RunCli({"--apply", tree.Path()});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_TRUE(run.err.contains("nothing to change")) << run.err;
-    EXPECT_EQ(tree.Names(), QStringList({"a.txt"}));
+    tree.Write("a.txt", "a");
+    tree.Write("b.tar.gz", "b");
+    const CliRun run = RunCli(Apply() + QStringList{"--what", "suffix", "--suffix-mode", "replace",
+                                                    "--new-suffix=", tree.Path()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(tree.Names(), QStringList({"a", "b.tar"}));
+    EXPECT_EQ(tree.Read("a"), "a");
 }
 
 TEST(Cli, HelpDescribesEveryOption) {

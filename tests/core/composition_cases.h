@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "rename/rename_options.h"
+#include "rename/naming/rename_options.h"
 
 namespace quillon::testing {
 

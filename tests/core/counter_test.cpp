@@ -1,4 +1,4 @@
-#include "rename/counter.h"
+#include "rename/naming/counter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 #include <unistd.h>
 
 #include "qt_print.h"
-#include "rename/file_filter.h"
-#include "rename/file_mover.h"
-#include "rename/folder_handle.h"
-#include "rename/folder_list.h"
-#include "rename/name_index.h"
+#include "rename/listing/file_filter.h"
+#include "rename/moving/file_mover.h"
+#include "rename/listing/folder_handle.h"
+#include "rename/listing/folder_list.h"
+#include "rename/moving/name_index.h"
 #include "temp_tree.h"
 
 namespace quillon {

@@ -1,4 +1,4 @@
-#include "rename/file_filter.h"
+#include "rename/listing/file_filter.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "qt_print.h"
-#include "rename/name_index.h"
+#include "rename/moving/name_index.h"
 #include "temp_tree.h"
 
 namespace quillon {

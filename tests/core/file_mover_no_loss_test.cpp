@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "qt_print.h"
-#include "rename/file_mover.h"
+#include "rename/moving/file_mover.h"
 #include "step_calls.h"
 #include "temp_tree.h"
 

@@ -1,4 +1,4 @@
-#include "rename/file_mover.h"
+#include "rename/moving/file_mover.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

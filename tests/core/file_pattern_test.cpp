@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "rename/file_filter.h"
+#include "rename/listing/file_filter.h"
 
 namespace quillon {
 namespace {

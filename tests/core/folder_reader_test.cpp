@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "qt_print.h"
-#include "rename/folder_handle.h"
+#include "rename/listing/folder_handle.h"
 #include "temp_tree.h"
 
 namespace quillon {

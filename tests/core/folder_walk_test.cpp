@@ -1,4 +1,4 @@
-#include "rename/folder_walk.h"
+#include "rename/listing/folder_walk.h"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>

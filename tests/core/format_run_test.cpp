@@ -9,7 +9,7 @@
 #include "core/run_fake_host.h"
 #include "platform/codepage.h"
 #include "platform/program_info.h"
-#include "rename/file_mover.h"
+#include "rename/moving/file_mover.h"
 
 namespace quillon {
 namespace {

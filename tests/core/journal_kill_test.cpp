@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "files_below.h"
-#include "rename/journal_restore.h"
-#include "rename/journal_store.h"
+#include "rename/journal/journal_restore.h"
+#include "rename/journal/journal_store.h"
 #include "temp_tree.h"
 
 namespace quillon {

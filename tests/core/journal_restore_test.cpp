@@ -1,4 +1,4 @@
-#include "rename/journal_restore.h"
+#include "rename/journal/journal_restore.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,13 +10,13 @@
 #include "files_below.h"
 #include "format/format_run.h"
 #include "platform/codepage.h"
-#include "rename/file_filter.h"
-#include "rename/file_mover.h"
-#include "rename/folder_simulation.h"
-#include "rename/journal_reader.h"
-#include "rename/journal_writer.h"
-#include "rename/rename_files.h"
-#include "rename/run_journal.h"
+#include "rename/listing/file_filter.h"
+#include "rename/moving/file_mover.h"
+#include "rename/moving/folder_simulation.h"
+#include "rename/journal/journal_reader.h"
+#include "rename/journal/journal_writer.h"
+#include "rename/engine/rename_files.h"
+#include "rename/journal/run_journal.h"
 #include "temp_tree.h"
 
 namespace quillon {

@@ -6,10 +6,10 @@
 #include <ostream>
 #include <string>
 
-#include "rename/journal_reader.h"
-#include "rename/journal_store.h"
-#include "rename/journal_writer.h"
-#include "rename/run_journal.h"
+#include "rename/journal/journal_reader.h"
+#include "rename/journal/journal_store.h"
+#include "rename/journal/journal_writer.h"
+#include "rename/journal/run_journal.h"
 #include "temp_tree.h"
 
 namespace quillon {

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "rename/file_mover.h"
+#include "rename/moving/file_mover.h"
 
 namespace quillon {
 namespace {

@@ -1,11 +1,11 @@
-#include "rename/name_composition.h"
+#include "rename/naming/name_composition.h"
 
 #include <gtest/gtest.h>
 
 #include "composition_cases.h"
 #include "qt_print.h"
-#include "rename/counter.h"
-#include "rename/name_parts.h"
+#include "rename/naming/counter.h"
+#include "rename/naming/name_parts.h"
 
 namespace quillon {
 namespace {

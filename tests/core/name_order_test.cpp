@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "qt_print.h"
-#include "rename/file_filter.h"
+#include "rename/listing/file_filter.h"
 
 namespace quillon {
 namespace {

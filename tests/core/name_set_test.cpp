@@ -1,4 +1,4 @@
-#include "rename/name_set.h"
+#include "rename/containers/name_set.h"
 
 #include <gtest/gtest.h>
 

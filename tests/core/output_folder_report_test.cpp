@@ -1,4 +1,4 @@
-#include "rename/output_folder_report.h"
+#include "rename/engine/output_folder_report.h"
 
 #include <gtest/gtest.h>
 

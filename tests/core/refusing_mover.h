@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/run_fake_host.h"
-#include "rename/file_mover.h"
-#include "rename/rename_files.h"
-#include "rename/rename_options.h"
+#include "rename/moving/file_mover.h"
+#include "rename/engine/rename_files.h"
+#include "rename/naming/rename_options.h"
 
 namespace quillon::testing {
 

@@ -8,9 +8,9 @@
 #include "cli_runner.h"
 #include "fat_image.h"
 #include "temp_tree.h"
-#include "rename/case_folded_names.h"
-#include "rename/file_mover.h"
-#include "rename/folder_simulation.h"
+#include "rename/moving/case_folded_names.h"
+#include "rename/moving/file_mover.h"
+#include "rename/moving/folder_simulation.h"
 
 namespace quillon {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "core/refusing_mover.h"
 #include "qt_print.h"
-#include "rename/counter.h"
-#include "rename/file_filter.h"
-#include "rename/rename_files.h"
+#include "rename/naming/counter.h"
+#include "rename/listing/file_filter.h"
+#include "rename/engine/rename_files.h"
 #include "temp_tree.h"
 
 namespace quillon {

@@ -1,4 +1,4 @@
-#include "rename/rename_files.h"
+#include "rename/engine/rename_files.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include "core/refusing_mover.h"
 #include "core/run_fake_host.h"
 #include "qt_print.h"
-#include "rename/counter.h"
-#include "rename/file_filter.h"
-#include "rename/folder_simulation.h"
+#include "rename/naming/counter.h"
+#include "rename/listing/file_filter.h"
+#include "rename/moving/folder_simulation.h"
 #include "temp_tree.h"
 
 namespace quillon {

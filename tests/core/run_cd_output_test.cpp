@@ -13,10 +13,10 @@
 #include "platform/data_folder.h"
 #include "platform/program_info.h"
 #include "platform/system_folders.h"
-#include "rename/cd_output.h"
-#include "rename/file_mover.h"
-#include "rename/file_system_calls.h"
-#include "rename/rename_run.h"
+#include "rename/engine/cd_output.h"
+#include "rename/moving/file_mover.h"
+#include "rename/moving/file_system_calls.h"
+#include "rename/engine/rename_run.h"
 
 namespace quillon {
 namespace {

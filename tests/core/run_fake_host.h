@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "platform/user_host.h"
-#include "rename/file_filter.h"
-#include "rename/folder_list.h"
-#include "rename/rename_run.h"
+#include "rename/listing/file_filter.h"
+#include "rename/listing/folder_list.h"
+#include "rename/engine/rename_run.h"
 
 namespace quillon::testing {
 

@@ -1,4 +1,4 @@
-#include "rename/run_plan.h"
+#include "rename/engine/run_plan.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include "format/format_plan.h"
 #include "format/format_run.h"
 #include "platform/system_folders.h"
-#include "rename/file_mover.h"
-#include "rename/folder_simulation.h"
-#include "rename/rename_run.h"
+#include "rename/moving/file_mover.h"
+#include "rename/moving/folder_simulation.h"
+#include "rename/engine/rename_run.h"
 
 namespace quillon {
 namespace {

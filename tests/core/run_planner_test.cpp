@@ -2,13 +2,13 @@
 // end exactly as the same run planned folder by folder: the same names on
 // disk, the same outcomes in the same order, and what is prepared for each
 // file reaches it, also where a folder is passed over or left half way.
-#include "rename/run_planner.h"
+#include "rename/engine/run_planner.h"
 
 #include <gtest/gtest.h>
 
 #include "core/refusing_mover.h"
 #include "qt_print.h"
-#include "rename/file_filter.h"
+#include "rename/listing/file_filter.h"
 #include "temp_tree.h"
 
 namespace quillon {

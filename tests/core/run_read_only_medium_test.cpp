@@ -15,10 +15,10 @@
 #include "platform/program_info.h"
 #include "platform/system_folders.h"
 #include "read_only_mount.h"
-#include "rename/cd_output.h"
-#include "rename/file_mover.h"
-#include "rename/file_system_calls.h"
-#include "rename/rename_run.h"
+#include "rename/engine/cd_output.h"
+#include "rename/moving/file_mover.h"
+#include "rename/moving/file_system_calls.h"
+#include "rename/engine/rename_run.h"
 #include "textutil/path_functions.h"
 
 namespace quillon {

@@ -10,8 +10,8 @@
 #include "platform/data_folder.h"
 #include "platform/program_info.h"
 #include "platform/system_folders.h"
-#include "rename/file_mover.h"
-#include "rename/rename_run.h"
+#include "rename/moving/file_mover.h"
+#include "rename/engine/rename_run.h"
 
 namespace quillon {
 namespace {
@@ -87,7 +87,7 @@ void PrintTo(const RefusalCase& row, std::ostream* out) {
 
 class RenameRunRefusal : public RenameRunTest, public ::testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(RenameRunRefusal, RefusesOnlyTheExactSystemFoldersAndADiscThatHasGone) {
+TEST_P(RenameRunRefusal, RefusesOnlyTheSystemFoldersAndADiscThatHasGone) {
     const RefusalCase& row = GetParam();
     const QString folder = row.folder.isEmpty()         ? root_
                            : row.folder.startsWith('/') ? row.folder
@@ -135,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"SystemFolder", QStringLiteral("/usr/bin"), false, true},
                       RefusalCase{"WindowsFolder", QStringLiteral("/etc"), false, true},
                       RefusalCase{"OtherCase", QStringLiteral("/ETC"), false, false},
-                      RefusalCase{"TrailingSeparator", QStringLiteral("/etc/"), false, false},
+                      // The same folder, as its links and separators lead.
+                      RefusalCase{"TrailingSeparator", QStringLiteral("/etc/"), false, true},
                       RefusalCase{"BelowWindowsFolder", QStringLiteral("/etc/ssl"), false, false},
                       RefusalCase{"OrdinaryFolder", {}, false, false}),
     [](const auto& info) { return std::string(info.param.label); });

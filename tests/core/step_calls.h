@@ -4,7 +4,7 @@
 #include <QByteArrayList>
 #include <functional>
 
-#include "rename/file_system_calls.h"
+#include "rename/moving/file_system_calls.h"
 
 namespace quillon::testing {
 

@@ -4,8 +4,8 @@
 #include "descriptor_limit_for_test.h"
 #include "platform/descriptor_limit.h"
 #include "qt_print.h"
-#include "rename/file_filter.h"
-#include "rename/folder_walk.h"
+#include "rename/listing/file_filter.h"
+#include "rename/listing/folder_walk.h"
 #include "temp_tree.h"
 
 namespace quillon {

@@ -8,8 +8,8 @@
 
 #include "descriptor_limit_for_test.h"
 #include "qt_print.h"
-#include "rename/file_filter.h"
-#include "rename/folder_walk.h"
+#include "rename/listing/file_filter.h"
+#include "rename/listing/folder_walk.h"
 #include "scoped_mount.h"
 #include "temp_tree.h"
 

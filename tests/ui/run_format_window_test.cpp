@@ -14,6 +14,7 @@
 #include "lang/message_catalogue.h"
 #include "lang/message_numbers.h"
 #include "platform/system_folders.h"
+#include "ui/restore_names_window.h"
 #include "ui/drive_list.h"
 #include "ui/file_list.h"
 #include "ui/folder_list_box.h"
@@ -34,9 +35,12 @@ class FormatWindowTest : public WindowFixture {
     }
 
     void ClickFormatAndExpectWindowBack() {
-        const auto before = EnabledStates(Window().AllControls());
+        const auto before = EnabledStatesBesideRestore(Window().AllControls());
         Ui().CmdFormatName->click();
-        EXPECT_EQ(EnabledStates(Window().AllControls()), before);
+        EXPECT_EQ(EnabledStatesBesideRestore(Window().AllControls()), before);
+        // The latest run's journal stays, whatever the backup box says.
+        EXPECT_EQ(Ui().mnuRestore->isEnabled(),
+                  RestoreNamesWindow::Of(Window()).Store().LatestRestorable().has_value());
     }
 
     void Choose(int index) {

@@ -15,6 +15,7 @@
 #include "lang/message_catalogue.h"
 #include "lang/message_numbers.h"
 #include "platform/system_folders.h"
+#include "ui/restore_names_window.h"
 #include "ui/bffc.h"
 #include "ui/drive_list.h"
 #include "ui/file_list.h"
@@ -49,9 +50,12 @@ class RenameWindowTest : public WindowFixture {
     // Clicks the rename button and checks that the window came back exactly
     // as it was (every control's own enabled flag, the progress line gone).
     void ClickRenameAndExpectWindowBack() {
-        const auto before = EnabledStates(Window().AllControls());
+        const auto before = EnabledStatesBesideRestore(Window().AllControls());
         Ui().CmdRenamer->click();
-        EXPECT_EQ(EnabledStates(Window().AllControls()), before);
+        EXPECT_EQ(EnabledStatesBesideRestore(Window().AllControls()), before);
+        // The latest run's journal stays, whatever the backup box says.
+        EXPECT_EQ(Ui().mnuRestore->isEnabled(),
+                  RestoreNamesWindow::Of(Window()).Store().LatestRestorable().has_value());
         EXPECT_TRUE(RenameRunWindow::Of(Window()).ProgressLine()->isHidden());
     }
 

@@ -1,17 +1,18 @@
-#include <algorithm>
 #include <QAction>
 #include <QCheckBox>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
+#include "core/cli_runner.h"
 #include "core/files_below.h"
 #include "core/scoped_mount.h"
 #include "lang/message_catalogue.h"
 #include "lang/message_numbers.h"
-#include "rename/journal_writer.h"
+#include "rename/journal/journal_writer.h"
 #include "ui/folder_list_box.h"
 #include "ui/restore_names_window.h"
 #include "window_test_support.h"
@@ -62,17 +63,38 @@ TEST_F(RestoreWindowTest, TickedBoxKeepsTheRunAndTheMenuRestoresTheFolderExactly
     EXPECT_FALSE(Ui().mnuRestore->isEnabled());
 }
 
-TEST_F(RestoreWindowTest, UntickedBoxLeavesNoJournalBehind) {
+// Unticked, the box still keeps the latest run's journal, so the most
+// common mistake, a wrong run from the window, can be taken back; the run
+// before it goes once the newer one has its journal. The command line takes
+// it back as well as the menu does.
+// Catches: the window deleting an unticked run's journal at its end, and
+// keeping every run's journal while the box is unticked.
+TEST_F(RestoreWindowTest, UntickedBoxKeepsTheLatestRunOnly) {
     WriteSetting(kBackupSettingKey, QStringLiteral("0"));
     MakeFile(QStringLiteral("a.txt"));
+    MakeFile(QStringLiteral("b.txt"));
     Form();
     EXPECT_FALSE(Ui().Check4->isChecked());
     ChooseNumbering();
     Boxes().Script(Answer::Yes);
     Ui().CmdRenamer->click();
-    EXPECT_EQ(FilesBelow(WorkFolder()), QStringList({"n1.txt"}));
-    EXPECT_TRUE(FilesBelow(JournalFolder()).isEmpty());
-    EXPECT_FALSE(Ui().mnuRestore->isEnabled());
+    ASSERT_EQ(FilesBelow(WorkFolder()), QStringList({"n1.txt", "n2.txt"}));
+    const QStringList first = QDir(JournalFolder()).entryList(QDir::Files);
+    ASSERT_EQ(first.size(), 1) << first.join(' ').toStdString();
+    EXPECT_TRUE(Ui().mnuRestore->isEnabled());
+
+    Ui().Txtnewprefix->setText(QStringLiteral("m"));
+    Boxes().Script(Answer::Yes);
+    Ui().CmdRenamer->click();
+    ASSERT_EQ(FilesBelow(WorkFolder()), QStringList({"m1.txt", "m2.txt"}));
+    const QStringList second = QDir(JournalFolder()).entryList(QDir::Files);
+    ASSERT_EQ(second.size(), 1) << second.join(' ').toStdString();
+    EXPECT_NE(second, first);
+
+    const CliRun undone = RunCli({QStringLiteral("--undo"), QStringLiteral("--apply"),
+                                  QStringLiteral("--journal-folder"), JournalFolder()});
+    EXPECT_EQ(undone.status, 0) << undone.err.toStdString();
+    EXPECT_EQ(FilesBelow(WorkFolder()), QStringList({"n1.txt", "n2.txt"}));
 }
 
 // The journal's folder fills up half way: the run stops after the file in
@@ -136,9 +158,11 @@ TEST_F(UnfinishedRunTest, StartUpOffersTheRestore) {
     Form(false).Load();
     const auto& shown = Boxes().ShownBoxes();
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_TRUE(shown[0].text.startsWith(GetMessage(msg::kUnfinishedRunHead))) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].text.startsWith(GetMessage(msg::kUnfinishedRunHead)))
+        << shown[0].text.toStdString();
     EXPECT_TRUE(shown[0].text.contains(WorkFolder()));
-    EXPECT_TRUE(shown[1].text.contains(GetMessage(msg::kInFlightNote))) << shown[1].text.toStdString();
+    EXPECT_TRUE(shown[1].text.contains(GetMessage(msg::kInFlightNote)))
+        << shown[1].text.toStdString();
     EXPECT_EQ(FilesBelow(WorkFolder()), QStringList({"old.txt"}));
     EXPECT_FALSE(Ui().mnuRestore->isEnabled());
 }

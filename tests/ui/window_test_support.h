@@ -112,4 +112,12 @@ inline std::map<QString, bool> EnabledStates(const WindowControls& controls) {
     return states;
 }
 
+// The same without the restore entry, which a run that keeps its journal
+// enables: what a run must give back as it found it.
+inline std::map<QString, bool> EnabledStatesBesideRestore(const WindowControls& controls) {
+    std::map<QString, bool> states = EnabledStates(controls);
+    std::erase_if(states, [](const auto& state) { return state.first.startsWith("mnuRestore"); });
+    return states;
+}
+
 }  // namespace quillon::testing

@@ -1,0 +1,86 @@
+# Checks that every source folder includes only from the folders it may use.
+# The rules are the table of the README's layout section, so what the README
+# says and what the code does cannot drift apart.
+#
+#   cmake -DREADME=README.md -DSOURCES=src -P check_layout.cmake
+#
+# A table row reads: | `src/FOLDER/` | what it holds | `USED/`, `OTHER/` |
+# ("—" for none). Exits with an error naming every include that breaks them.
+
+foreach(required README SOURCES)
+  if(NOT DEFINED ${required})
+    message(FATAL_ERROR "give -D${required}=...")
+  endif()
+endforeach()
+
+file(STRINGS "${README}" rows ENCODING UTF-8 REGEX "^\\| `src/[a-z_/]+/` \\|")
+set(folders)
+foreach(row IN LISTS rows)
+  string(REGEX MATCH "^\\| `src/([a-z_/]+)/` \\|[^|]*\\|([^|]*)\\|" matched "${row}")
+  if(NOT matched)
+    message(FATAL_ERROR "a layout row the check cannot read: ${row}")
+  endif()
+  set(folder "${CMAKE_MATCH_1}")
+  set(uses_text "${CMAKE_MATCH_2}")
+  string(REGEX MATCHALL "`[a-z_/]+/`" uses "${uses_text}")
+  list(TRANSFORM uses REPLACE "^`(.*)/`$" "\\1")
+  list(APPEND folders "${folder}")
+  set("allowed_${folder}" "${folder};${uses}")
+endforeach()
+if(NOT folders)
+  message(FATAL_ERROR "${README} has no layout table")
+endif()
+
+# The deepest folder of the table that holds a path; empty for none.
+function(folder_of path result)
+  set(best "")
+  foreach(folder IN LISTS folders)
+    string(LENGTH "${folder}" length)
+    string(LENGTH "${best}" best_length)
+    if(path MATCHES "^${folder}/" AND length GREATER best_length)
+      set(best "${folder}")
+    endif()
+  endforeach()
+  set(${result} "${best}" PARENT_SCOPE)
+endfunction()
+
+get_filename_component(SOURCES "${SOURCES}" ABSOLUTE)
+file(GLOB_RECURSE files RELATIVE "${SOURCES}" "${SOURCES}/*.h" "${SOURCES}/*.cpp")
+set(broken)
+set(unplaced)
+foreach(file IN LISTS files)
+  folder_of("${file}" from)
+  if(from STREQUAL "")
+    list(APPEND unplaced "${file}")
+    continue()
+  endif()
+  file(STRINGS "${SOURCES}/${file}" includes REGEX "^#include \"[a-z_/]+\\.h\"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^#include \"([a-z_/]+\\.h)\".*$" "\\1" included "${line}")
+    folder_of("${included}" to)
+    if(to STREQUAL "")
+      continue()  # a header beside the file, or none of the project's folders
+    endif()
+    # A folder allowed is allowed with every folder below it.
+    set(allowed FALSE)
+    foreach(use IN LISTS "allowed_${from}")
+      if(to STREQUAL use OR to MATCHES "^${use}/")
+        set(allowed TRUE)
+      endif()
+    endforeach()
+    if(NOT allowed)
+      list(APPEND broken "${file} includes ${included}: ${from}/ may not use ${to}/")
+    endif()
+  endforeach()
+endforeach()
+
+if(unplaced)
+  list(JOIN unplaced "\n  " text)
+  message(FATAL_ERROR "files in no folder of the layout table:\n  ${text}")
+endif()
+if(broken)
+  list(JOIN broken "\n  " text)
+  message(FATAL_ERROR "includes the layout forbids:\n  ${text}")
+endif()
+list(LENGTH files count)
+message(STATUS "layout holds: ${count} files")
