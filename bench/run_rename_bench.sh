@@ -124,6 +124,9 @@ for round in $(seq "$ROUNDS"); do
   fresh_tree
   keep tree "$(cli_on "$TREE" --apply --no-journal --increment 1 --subfolders)"
   test -e "$TREE/d00001/photo01.txt" && test -e "$TREE/d$(printf %05d "$TREE_FOLDERS")/photo01.txt"
+  # The tree's dry run: its peak memory per file, as the one folder's.
+  fresh_tree
+  keep drytree "$(cli_on "$TREE" --increment 1 --subfolders --dry-run)"
 
   keep dryempty "$(cli_on "$EMPTY" --increment 1 --dry-run 2>/dev/null)"
   keep dry "$(cli_on "$DRY" --increment 1 --dry-run)"
@@ -180,6 +183,8 @@ awk -v b="${PEAK[drybig]}" -v s="${PEAK[dry]}" -v e="${PEAK[dryempty]}" -v n="$B
   'BEGIN { printf "  peak memory: empty folder %d kB, %d files %d kB, %d files %d kB\n", e, m, s, n, b
            printf "  %-46s %.0f bytes\n", "peak above the empty folder, per file (" n ")", (b - e) * 1024 / n
            printf "  %-46s %.0f bytes\n", "peak above the empty folder, per file (" m ")", (s - e) * 1024 / m }'
+awk -v t="${PEAK[drytree]}" -v e="${PEAK[dryempty]}" -v n="$TREE_COUNT" \
+  'BEGIN { printf "  %-46s %.0f bytes\n", "--subfolders dry run, peak above the empty folder, per file", (t - e) * 1024 / n }'
 echo "$CLASH_COUNT empty files to one name (numbered) against distinct names"
 line "distinct names" distinct "$CLASH_COUNT"
 line "one name" same "$CLASH_COUNT"
