@@ -56,15 +56,6 @@ void QueuedOutput::Batch::Pair(const QString& from, const QString& to, QString n
         PrefetchRangeForWrite(items.data() + items.size(), sizeof(Item));
 }
 
-QueuedOutput::Part::Part() {
-    messages_.out = [this](const QString& line) {
-        batch_.items.push_back({Item::Kind::Out, line});
-    };
-    messages_.err = [this](const QString& message) {
-        batch_.items.push_back({Item::Kind::Err, message});
-    };
-}
-
 QueuedOutput::QueuedOutput(const Output& direct, QString root)
     : direct_(direct), root_(std::move(root)), writer_([this] { Write(); }) {
     queued_.out = [this](const QString& line) { Push({Item::Kind::Out, line}); };
@@ -89,18 +80,6 @@ void QueuedOutput::File(const FileOutcome& file) {
 
 void QueuedOutput::Pair(const QString& from, const QString& to, QString note) {
     filling_.Pair(from, to, std::move(note));
-    if (filling_.items.size() >= kBatch) Hand();
-}
-
-void QueuedOutput::Append(Part& part) {
-    Batch& from = part.batch_;
-    const auto shift = static_cast<qsizetype>(filling_.texts.size());
-    filling_.texts.insert(filling_.texts.end(), from.texts.begin(), from.texts.end());
-    for (Item& item : from.items) {
-        item.from += shift;
-        filling_.items.push_back(std::move(item));
-    }
-    from.Clear();
     if (filling_.items.size() >= kBatch) Hand();
 }
 

@@ -37,11 +37,6 @@ class QueuedOutput {
     // The line "from -> to" and then `note`, composed on the writing thread.
     void Pair(const QString& from, const QString& to, QString note);
 
-    class Part;
-    // The part's lines and messages after all given so far; the part is left
-    // empty, its memory kept. One thread at a time, in the run's order.
-    void Append(Part& part);
-
   private:
     struct Item {
         enum class Kind : char { Out, Err, Pair } kind;
@@ -81,24 +76,6 @@ class QueuedOutput {
     Batch handed_;  // to be written; empty when the writer has taken it
     bool closing_ = false;
     std::thread writer_;
-};
-
-// Lines and messages of a stretch of the run that a helper thread works on
-// beside the others (a chunk of a tree's folders), gathered apart and then
-// appended to the queue in the run's order.
-class QueuedOutput::Part {
-  public:
-    Part();
-    Part(const Part&) = delete;
-    Part& operator=(const Part&) = delete;
-
-    void File(const FileOutcome& file) { batch_.File(file); }
-    const Output& Messages() const { return messages_; }
-
-  private:
-    friend class QueuedOutput;
-    Batch batch_;
-    Output messages_;
 };
 
 // `path` relative to `root` (which ends with a separator) when it lies below

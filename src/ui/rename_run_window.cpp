@@ -80,17 +80,14 @@ RunReport RenameRunWindow::CmdRenamerClick() {
         return refused;
     }
     user_.RunStarts();
-    run_.SetFileObserver([this, &journal](const FileOutcome& file) {
-        if (file.ok && !RestoreNamesWindow::Record(*journal, file.oldPath, file.finalPath))
-            user_.StopRun();
-    });
+    run_.SetJournal(journal.get());
 
     mover_.ForgetNames();
     progress_.Start();
     const RunReport report = run_.Run();
     progress_.Finish();
 
-    run_.SetFileObserver({});
+    run_.SetJournal(nullptr);
     restore.CloseRunJournal(std::move(journal));
     // A window closed during the run has nobody left to tell.
     if (!window_.StopRequested()) {
@@ -145,6 +142,10 @@ QString RenameRunWindow::CurrentPathLabel() const {
 
 QStringList RenameRunWindow::FileNames() const {
     return window_.Controls().File3->Filter().Entries();
+}
+
+QString RenameRunWindow::Pattern() const {
+    return window_.Controls().File3->Pattern();
 }
 
 void RenameRunWindow::RefreshFileList() {

@@ -52,6 +52,7 @@ class RenameRunWindow final : public QObject, public RenameRunHost {
     void SetFolderPath(const QString& folder) override;
     QString CurrentPathLabel() const override;
     QStringList FileNames() const override;
+    QString Pattern() const override;
     void RefreshFileList() override;
     FolderHandle FileListFolder() const override;
     FolderList& WalkFolders() override;

@@ -89,6 +89,7 @@ class FakeRunHost final : public RenameRunHost {
     }
     QString CurrentPathLabel() const override { return label; }
     QStringList FileNames() const override { return files_.Entries(); }
+    QString Pattern() const override { return files_.Pattern(); }
     void RefreshFileList() override { files_.Refresh(); }
     FolderHandle FileListFolder() const override { return files_.Handle(); }
     FolderList& WalkFolders() override { return walkList_; }

@@ -2,13 +2,42 @@
 
 #include "lang/message_numbers.h"
 #include "platform/program_info.h"
-#include "rename/naming/counter.h"
-#include "rename/listing/folder_walk.h"
 #include "rename/engine/rename_files.h"
+#include "rename/engine/run_engine.h"
 #include "rename/engine/run_refusal.h"
 #include "textutil/path_functions.h"
 
 namespace quillon {
+namespace {
+
+// The run as the window shows it: the folder list follows the walk, the
+// progress line counts the files, the report the outcomes.
+class WindowEvents final : public EngineEvents {
+  public:
+    WindowEvents(RenameRunHost& host, RunReport& report) : host_(host), report_(report) {}
+    void EnterFolder(const QString& folder) override { host_.SetFolderPath(folder); }
+    void FolderStarts(const QString&, qsizetype index, qsizetype count, qsizetype files) override {
+        progress_ = {static_cast<int>(index) + 1, static_cast<int>(count), 0,
+                     static_cast<int>(files)};
+        ++report_.foldersRenamed;
+        host_.ShowProgress(progress_);
+    }
+    void File(const FileOutcome& file) override {
+        ++progress_.file;
+        if (file.ok) ++report_.filesRenamed;
+        host_.ShowProgress(progress_);
+    }
+    void FolderReplaced(const QString& folder) override {
+        report_.foldersReplaced.append(AddBackslash(folder));
+    }
+
+  private:
+    RenameRunHost& host_;
+    RunReport& report_;
+    RunProgress progress_;
+};
+
+}  // namespace
 
 RenameRun::RenameRun(RenameRunHost& host, MessageLookup messages, FileMover& mover)
     : host_(host), messages_(std::move(messages)), mover_(mover) {}
@@ -39,11 +68,6 @@ bool RenameRun::Refused() {
     // The window always has somewhere to put the files of a read-only
     // medium: it asks for an output folder.
     return bool(RunRefusal({RunKind::Rename, host_.FolderPath(), host_.DriveText(), true}));
-}
-
-QString RenameRun::TargetOf(const QString& folder, bool onOptical) const {
-    if (!onOptical) return AddBackslash(folder);
-    return AddBackslash(GetCdTargetFolder(startFolder_, folder, outputRoot_));
 }
 
 RunReport RenameRun::Work() {
@@ -82,66 +106,38 @@ RunReport RenameRun::Work() {
     if (!shownPath.isEmpty())
         host_.WriteSetting(QStringLiteral("default"), QStringLiteral("LastUsedPath"), shownPath);
 
-    const QString startTarget = TargetOf(startPath, onOptical);
-    if (onOptical) report.outputFolder = startTarget;
+    if (onOptical)
+        report.outputFolder = AddBackslash(GetCdTargetFolder(startFolder_, startPath, outputRoot_));
     const RenameOptions options = host_.Options();
 
+    EngineRequest request;
+    request.start = startPath;
+    request.pattern = host_.Pattern();
+    request.options = options;
+    request.outputRoot = onOptical ? outputRoot_ : QString();
+    request.apply = true;
+    request.texts.renameFailed = messages_(msg::kFormatRenameError);
+    request.texts.goOn = messages_(msg::kRenameFailedGoOn);
     if (!options.subfolders) {
-        if (host_.FileNames().isEmpty()) {
+        // The file list's names, in its order, from the folder it read.
+        const QStringList names = host_.FileNames();
+        if (names.isEmpty()) {
             report.end = RunEnd::NothingToDo;
             return report;
         }
-        RenameFolder(host_.FolderPath(), startTarget, options, 1, 1, report);
-        host_.RefreshFileList();
-        return report;
+        request.startNames = names;
+        request.startHandle = host_.FileListFolder();
+    } else {
+        // The walk goes through the window's own folder list.
+        request.walkList = &host_.WalkFolders();
     }
+    WindowEvents events(host_, report);
+    report.failures = RunEngine(request, host_.User(), events, journal_, &mover_).failures;
 
-    // A walk that fails gives no folders: nothing is renamed, and the folder
-    // list still goes back to the start.
-    const FolderWalk walk = GetAllDirs(startPath, host_.WalkFolders());
-    const QStringList folders = walk.ok ? walk.folders : QStringList();
-    const int count = static_cast<int>(folders.size());
-    for (int i = 0; i < count && !host_.User().StopRequested(); ++i) {
-        const QString folder = AddBackslash(folders.at(i));
-        host_.SetFolderPath(folder);
-        if (host_.FileNames().isEmpty()) continue;
-        RenameFolder(folder, TargetOf(folder, onOptical), options, i + 1, count, report,
-                     &walk.ids[i]);
-    }
-    host_.SetFolderPath(startFolder_);
+    if (options.subfolders) host_.SetFolderPath(startFolder_);
     host_.RefreshFileList();
     if (report.foldersRenamed == 0) report.end = RunEnd::NothingToDo;
     return report;
-}
-
-void RenameRun::RenameFolder(const QString& folder, const QString& target,
-                             const RenameOptions& options, int folderNumber, int folderCount,
-                             RunReport& report, const FolderId* walked) {
-    FolderHandle handle = host_.FileListFolder();
-    if (!handle.IsOpen()) handle = FolderHandle::Open(folder);
-    if (walked && handle.IsOpen() && handle.Id() != *walked) {
-        report.foldersReplaced.append(folder);
-        ++report.failures;
-        return;
-    }
-    const FolderBinding binding(mover_, folder, handle);
-    const QStringList names = host_.FileNames();
-    RunProgress progress{folderNumber, folderCount, 0, static_cast<int>(names.size())};
-    host_.ShowProgress(progress);
-
-    RenameContext context{mover_, host_.User()};
-    context.texts.renameFailed = messages_(msg::kFormatRenameError);
-    context.texts.goOn = messages_(msg::kRenameFailedGoOn);
-    context.onFile = [&](const FileOutcome& outcome) {
-        ++progress.file;
-        if (outcome.ok) ++report.filesRenamed;
-        if (observer_) observer_(outcome);
-        host_.ShowProgress(progress);
-    };
-    const FolderOutcome outcome =
-        RenameFiles(names, folder, options, IncrementValue(options.incrementText), target, context);
-    report.failures += outcome.failures;
-    ++report.foldersRenamed;
 }
 
 }  // namespace quillon

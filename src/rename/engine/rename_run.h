@@ -6,6 +6,7 @@
 
 #include "platform/user_host.h"
 #include "rename/engine/cd_output.h"
+#include "rename/journal/run_journal.h"
 #include "rename/moving/file_mover.h"
 #include "rename/listing/folder_handle.h"
 #include "rename/listing/folder_list.h"
@@ -44,6 +45,9 @@ class RenameRunHost {
     virtual QString CurrentPathLabel() const = 0;
     // The file list: its names, in its order, and reading its folder again.
     virtual QStringList FileNames() const = 0;
+    // The file list's pattern: a run through subfolders lists each folder
+    // with it.
+    virtual QString Pattern() const = 0;
     virtual void RefreshFileList() = 0;
     // The folder the file list read its names from (FileFilter::Handle()):
     // the run renames through it, so it renames in the folder that was
@@ -91,25 +95,21 @@ class RenameRun {
     const QString& StartFolder() const { return startFolder_; }
     const QString& OutputRoot() const { return outputRoot_; }
 
-    // Told of every file of a run as soon as it is done (the run's journal).
-    void SetFileObserver(std::function<void(const FileOutcome&)> observer) {
-        observer_ = std::move(observer);
-    }
+    // The journal the next runs record every moved file in, before the
+    // next file moves; a journal that can no longer record stops the run.
+    // Null: no journal.
+    void SetJournal(RunJournal* journal) { journal_ = journal; }
 
   private:
     RunReport Work();
-    void RenameFolder(const QString& folder, const QString& target, const RenameOptions& options,
-                      int folderNumber, int folderCount, RunReport& report,
-                      const FolderId* walked = nullptr);
     bool Refused();
-    QString TargetOf(const QString& folder, bool onOptical) const;
 
     RenameRunHost& host_;
     MessageLookup messages_;
     FileMover& mover_;
     QString startFolder_;
     QString outputRoot_;
-    std::function<void(const FileOutcome&)> observer_;
+    RunJournal* journal_ = nullptr;
 };
 
 }  // namespace quillon

@@ -1,10 +1,7 @@
 #include "rename/engine/run_plan.h"
 
-#include "rename/naming/counter.h"
-#include "rename/listing/file_filter.h"
-#include "rename/moving/folder_simulation.h"
-#include "rename/listing/folder_walk.h"
 #include "rename/engine/rename_files.h"
+#include "rename/engine/run_engine.h"
 #include "rename/engine/run_refusal.h"
 #include "textutil/path_functions.h"
 
@@ -34,6 +31,23 @@ PlanRow RowOf(const QString& relativeFolder, const QString& name, const FileOutc
     }
     return row;
 }
+
+// The run's files as the preview list's rows.
+class PlanRows final : public EngineEvents {
+  public:
+    PlanRows(QString root, RunPlan& plan) : root_(std::move(root)), plan_(plan) {}
+    void FolderStarts(const QString& folder, qsizetype, qsizetype, qsizetype) override {
+        relative_ = RelativeFolder(root_, AddBackslash(folder));
+    }
+    void File(const FileOutcome& file) override {
+        plan_.Add(RowOf(relative_, GetLastPathPart(file.oldPath), file));
+    }
+
+  private:
+    QString root_;
+    RunPlan& plan_;
+    QString relative_;
+};
 
 }  // namespace
 
@@ -76,50 +90,21 @@ RunPlan PlanRename(const RenamePlanRequest& request, const PlanCancel* cancel) {
         return plan;
     }
 
-    const QString root = AddBackslash(request.folder);
-    QStringList folders{root};
-    if (request.options.subfolders) {
-        CancellableFolderList list(cancel);
-        const FolderWalk walk = GetAllDirs(request.folder, list);
-        if (!walk.ok) {
-            plan.status = PlanHost::Cancelled(cancel) ? RunPlan::Status::Cancelled
-                                                      : RunPlan::Status::WalkFailed;
-            plan.error = walk.error;
-            return plan;
-        }
-        folders = walk.folders;
-    }
-
-    // The run's own per-folder loop over folders held in memory: clashes
-    // with names already there, and with names given earlier in the run,
-    // come out as the run meets them.
-    FolderSimulation simulation;
+    EngineRequest engine;
+    engine.start = request.folder;
+    engine.pattern = request.pattern;
+    engine.options = request.options;
+    if (!request.options.subfolders) engine.startNames = request.startNames;
+    engine.cancel = cancel;
+    PlanRows rows(AddBackslash(request.folder), plan);
     PlanHost host(cancel);
-    RenameContext context{simulation.Mover(), host};
-    context.keepFiles = false;
-    const FilePattern pattern(request.pattern);
-    const qint32 increment = IncrementValue(request.options.incrementText);
-    for (const QString& entry : folders) {
-        if (PlanHost::Cancelled(cancel)) break;
-        const QString folder = AddBackslash(entry);
-        QStringList names;
-        if (!request.options.subfolders && request.startNames) {
-            names = *request.startNames;
-        } else if (const FolderHandle handle = FolderHandle::Open(folder); handle.IsOpen()) {
-            // One reading gives the file list and the simulation's names.
-            FolderListing listing = ListMatchingFilesPacked(handle, pattern, true);
-            if (listing.error.isEmpty())
-                simulation.Names().Hold(folder, listing.names, listing.otherNames);
-            names = std::move(listing.names);
-        }
-        if (names.isEmpty()) continue;
-        const QString relative = RelativeFolder(root, folder);
-        context.onFile = [&](const FileOutcome& file) {
-            plan.Add(RowOf(relative, GetLastPathPart(file.oldPath), file));
-        };
-        RenameFiles(names, folder, request.options, increment, folder, context);
+    const EngineResult result = RunEngine(engine, host, rows);
+    if (PlanHost::Cancelled(cancel)) {
+        plan.status = RunPlan::Status::Cancelled;
+    } else if (result.walkFailed) {
+        plan.status = RunPlan::Status::WalkFailed;
+        plan.error = result.walkError;
     }
-    if (PlanHost::Cancelled(cancel)) plan.status = RunPlan::Status::Cancelled;
     return plan;
 }
 
