@@ -6,11 +6,8 @@
 #include "lang/message_numbers.h"
 #include "platform/program_info.h"
 #include "platform/user_host.h"
+#include "rename/engine/run_engine.h"
 #include "rename/engine/run_refusal.h"
-#include "rename/listing/file_filter.h"
-#include "rename/moving/file_mover.h"
-#include "rename/listing/folder_list.h"
-#include "rename/listing/folder_walk.h"
 #include "textutil/path_functions.h"
 
 namespace quillon {
@@ -20,79 +17,36 @@ QString Message(const std::function<QString(int)>& message, int number) {
     return message ? message(number) : QString();
 }
 
-class FolderFormatter {
+// The run's files as the formatting run tells them, and its counts.
+class FormatEvents final : public EngineEvents {
   public:
-    FolderFormatter(FormatOperation operation, const FormatRunServices& services, FileMover& mover,
-                    UserHost& host, FormatRunResult& result)
-        : operation_(operation), services_(services), mover_(mover), host_(host), result_(result) {
-        sources_ = services.sources;
-        if (!sources_.pinyin) {
-            // The program folder stays where it is for the length of a run.
-            sources_.pinyin = [this, table = PinyinTablePath()](const QString& head) {
-                return SharedPinyinNamer(table).Convert(head, &host_);
-            };
-        }
+    FormatEvents(const FormatRunServices& services, FormatRunResult& result)
+        : services_(services), result_(result) {}
+    void EnterFolder(const QString& folder) override {
+        if (services_.enterFolder) services_.enterFolder(folder);
     }
-
-    // False when the user chose to stop.
-    bool Run(const QString& folder) {
-        const QString base = AddBackslash(folder);
-        // Renamed in the folder that was listed, whatever its path leads to.
-        FolderHandle handle;
-        QStringList names;
-        if (services_.listFiles) {
-            names = services_.listFiles(base, result_.pattern);
-        } else {
-            handle = FolderHandle::Open(base);
-            names = ListMatchingFiles(handle, FilePattern(result_.pattern)).names;
-        }
-        const FolderBinding binding(mover_, base, handle);
-        for (const QString& name : names) {
-            const bool goOn = FormatOne(base, name);
-            host_.ProcessEvents();
-            if (!goOn || host_.StopRequested()) return false;
-        }
-        return true;
-    }
-
-  private:
-    bool FormatOne(const QString& folder, const QString& name) {
+    void File(const FileOutcome& file) override {
         FormatFileOutcome outcome;
-        outcome.oldPath = folder + name;
-        const std::optional<QString> newName = FormatNewName(operation_, folder, name, sources_);
-        if (!newName) {
+        outcome.oldPath = file.oldPath;
+        outcome.wantedPath = file.wantedPath;  // empty when left alone
+        outcome.finalPath = file.finalPath;
+        outcome.failedPath = file.failedPath;
+        // A file left alone was not renamed: it is no success to record.
+        outcome.ok = file.ok && !file.wantedPath.isEmpty();
+        outcome.error = file.error;
+        if (file.wantedPath.isEmpty()) {
             ++result_.leftAlone;
-            Report(outcome);
-            return true;
-        }
-        outcome.wantedPath = folder + *newName;
-        const RenameResult renamed = mover_.MoveInto(outcome.oldPath, folder, *newName);
-        outcome.ok = renamed.ok;
-        outcome.finalPath = renamed.finalPath;
-        if (!renamed.ok)
-            outcome.failedPath =
-                renamed.failedPath.isEmpty() ? outcome.wantedPath : renamed.failedPath;
-        outcome.error = renamed.error;
-        Report(outcome);
-        if (renamed.ok) {
+        } else if (file.ok) {
             ++result_.renamed;
-            return true;
+        } else {
+            ++result_.failed;
         }
-        ++result_.failed;
-        return host_.Ask(ApplicationTitle(), FormatFailureQuestion(name, services_.message),
-                         Buttons::YesNo, Icon::Question) == Answer::Yes;
-    }
-
-    void Report(const FormatFileOutcome& outcome) const {
         if (services_.onFile) services_.onFile(outcome);
     }
 
-    FormatOperation operation_;
+  private:
     const FormatRunServices& services_;
-    FileMover& mover_;
-    UserHost& host_;
     FormatRunResult& result_;
-    FormatSources sources_;
 };
 
 }  // namespace
@@ -114,9 +68,8 @@ FormatRunResult RunFormatName(const FormatRunOptions& options, const FormatRunSe
     FormatRunResult result;
     result.pattern = FormatRunPattern(options.operationIndex, options.pattern);
 
-    const bool optical = services.isOptical
-                             ? services.isOptical(options.folder)
-                             : bool(RunRefusal({RunKind::Format, options.folder}));
+    const bool optical = services.isOptical ? services.isOptical(options.folder)
+                                            : bool(RunRefusal({RunKind::Format, options.folder}));
     if (optical) {
         host.Ask(ProgramBaseName(), Message(services.message, msg::kCannotRenameHere), Buttons::Ok,
                  Icon::None);
@@ -124,35 +77,45 @@ FormatRunResult RunFormatName(const FormatRunOptions& options, const FormatRunSe
         return result;
     }
 
-    // The run's own renames keep the index of taken names current, so a
-    // folder of files that all want one name is numbered without probing
-    // the disk for every earlier number.
-    IndexedDiskFileMover diskMover;
-    FileMover& mover = services.mover != nullptr ? *services.mover : diskMover;
-    FolderFormatter formatter(FormatOperationFromIndex(options.operationIndex), services, mover,
-                              host, result);
+    const FormatOperation operation = FormatOperationFromIndex(options.operationIndex);
+    FormatSources sources = services.sources;
+    if (!sources.pinyin) {
+        // The program folder stays where it is for the length of a run.
+        sources.pinyin = [&host, table = PinyinTablePath()](const QString& head) {
+            return SharedPinyinNamer(table).Convert(head, &host);
+        };
+    }
 
+    EngineRequest request;
+    request.start = options.folder;
+    request.pattern = result.pattern;
+    request.options.subfolders = options.includeSubfolders;
+    request.hiddenFolders = options.hiddenFolders;
+    // The disk, unless the caller gives a mover (a simulation for a dry run).
+    request.apply = services.mover == nullptr;
+    request.walkList = services.folderList;
+    // The names come from the run's own thread: the pinyin table's notice
+    // asks the user, and a page is read as its file is reached.
+    request.naming.nameFor = [operation, &sources](const QString& folder, const QString& name) {
+        return FormatNewName(operation, folder, name, sources);
+    };
+    request.failureQuestion = [&services](const FileOutcome& file) {
+        return FormatFailureQuestion(GetLastPathPart(file.oldPath), services.message);
+    };
+    request.noEndsRun = true;
     if (!options.includeSubfolders) {
+        if (services.listFiles)
+            request.startNames = services.listFiles(AddBackslash(options.folder), result.pattern);
         if (services.rememberFolder) services.rememberFolder();
-        if (!formatter.Run(options.folder)) result.outcome = FormatRunResult::Outcome::Stopped;
-        return result;
     }
 
-    DirectoryFolderList directoryList;
-    directoryList.SetIncludeHidden(options.hiddenFolders);
-    FolderList& folderList = services.folderList != nullptr ? *services.folderList : directoryList;
-    const FolderWalk walk = GetAllDirs(options.folder, folderList, {options.hiddenFolders});
-    if (!walk.ok) {
+    FormatEvents events(services, result);
+    const EngineResult run = RunEngine(request, host, events, nullptr, services.mover);
+    if (run.walkFailed) {
         result.outcome = FormatRunResult::Outcome::WalkFailed;
-        result.walkError = walk.error;
-        return result;
-    }
-    for (const QString& folder : walk.folders) {
-        if (services.enterFolder) services.enterFolder(folder);
-        if (!formatter.Run(folder)) {
-            result.outcome = FormatRunResult::Outcome::Stopped;
-            break;
-        }
+        result.walkError = run.walkError;
+    } else if (run.stopped) {
+        result.outcome = FormatRunResult::Outcome::Stopped;
     }
     return result;
 }

@@ -41,8 +41,9 @@ struct FormatRunServices {
     // dry run.
     FileMover* mover = nullptr;
     // The names (without folder) of the files of a folder that match the
-    // pattern, in the file list's order; taken once per folder. Empty: the
-    // folder's matching files, sorted as the file list sorts them.
+    // pattern, in the file list's order, for a run over one folder. Empty
+    // (and for every folder of a run with subfolders): the folder's matching
+    // files, sorted as the file list sorts them.
     std::function<QStringList(const QString& folder, const QString& pattern)> listFiles;
     // The folder list the walk of a subfolder run goes through (the window's
     // own, so it ends on the last folder read). nullptr: a directory listing.

@@ -10,8 +10,11 @@
 #include "core/cli_runner.h"
 #include "core/files_below.h"
 #include "core/qt_print.h"
+#include "core/read_only_mount.h"
 #include "core/run_fake_host.h"
 #include "core/temp_tree.h"
+#include "platform/data_folder.h"
+#include "platform/program_info.h"
 #include "rename/engine/rename_run.h"
 #include "rename/engine/run_plan.h"
 #include "rename/moving/file_mover.h"
@@ -108,8 +111,20 @@ QStringList LinesOf(const CliRun& run) {
     return lines;
 }
 
+// Any folder, read as a tree.
+struct TempTreeView {
+    explicit TempTreeView(QString root) : root_(std::move(root)) {}
+    QString Path() const { return root_; }
+    QByteArray Read(const QString& relative) const {
+        QFile file(root_ + QLatin1Char('/') + relative);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    QString root_;
+};
+
 // Every file with what it holds: where each one went.
-QStringList FilesWithContents(const TempTree& tree) {
+template <typename Tree>
+QStringList FilesWithContents(const Tree& tree) {
     QStringList files;
     for (const QString& file : FilesBelow(tree.Path()))
         files << file + QStringLiteral(" = ") + QString::fromUtf8(tree.Read(file));
@@ -266,6 +281,75 @@ INSTANTIATE_TEST_SUITE_P(Rows, FrontsAgree,
                                                      true,
                                                      false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A tree on a read-only medium (a read-only bind mount, as a write-protected
+// card is) goes, renamed, into a mirror below an output folder: the window's
+// (its work folder, the user's Yes) and quillon-cli's --output hold the same
+// files, the medium is untouched, and the preview list plans the rows the
+// runs then follow instead of calling the folder refused.
+// Catches: a preview that refuses a readable medium, or a front whose mirror
+// or numbering differs.
+TEST(FrontsAgreeOnAMedium, TheWindowAndTheCommandLineFillTheSameMirror) {
+    TempTree work;
+    const QString disc = work.Path(QStringLiteral("disc"));
+    const QString medium = work.Path(QStringLiteral("medium"));
+    const QString program = work.Path(QStringLiteral("program"));
+    const QString output = work.Path(QStringLiteral("output"));
+    for (const char* file : {"top.txt", "Music/a.mp3", "Music/b.mp3", "Music/Live/c.mp3"}) {
+        const QString relative = QString::fromUtf8(file);
+        work.MakeFolder(QStringLiteral("disc/") + QFileInfo(relative).path());
+        work.Write(QStringLiteral("disc/") + relative, relative.toUtf8());
+    }
+    work.MakeFolder(QStringLiteral("medium"));
+    work.MakeFolder(QStringLiteral("program"));
+    const QStringList discBefore = FilesWithContents(TempTreeView(disc));
+    testing::ReadOnlyBindMount mount(disc, medium);
+    if (!mount.Error().isEmpty()) GTEST_SKIP() << mount.Error().toStdString();
+    SetProgramFolderForTesting(program);
+    SetFolderWritableTestForTesting([](const QString&) { return true; });
+
+    RenameOptions options;
+    options.what = WhatToChange::Prefix;
+    options.prefixMode = PrefixMode::Replace;
+    options.newPrefix = QStringLiteral("t");
+    options.incrementText = QStringLiteral("1");
+    options.subfolders = true;
+
+    RenamePlanRequest request;
+    request.folder = medium;
+    request.options = options;
+    const RunPlan plan = PlanRename(request);
+    EXPECT_EQ(plan.status, RunPlan::Status::Complete);
+    EXPECT_EQ(plan.summary.files, 4);
+
+    FakeRunHost host(medium);
+    host.options = options;  // Yes to every question: the work folder
+    IndexedDiskFileMover mover;
+    RenameRun window(
+        host, [](int) { return QString(); }, mover);
+    window.Run();
+    SetFolderWritableTestForTesting({});
+    SetProgramFolderForTesting({});
+
+    const CliRun applied =
+        RunCli({QStringLiteral("--what"), QStringLiteral("prefix"), QStringLiteral("--prefix-mode"),
+                QStringLiteral("replace"), QStringLiteral("--new-prefix"), QStringLiteral("t"),
+                QStringLiteral("--increment"), QStringLiteral("1"), QStringLiteral("--subfolders"),
+                QStringLiteral("--output"), output, QStringLiteral("--apply"),
+                QStringLiteral("--no-journal"), medium});
+    EXPECT_EQ(applied.status, 0) << applied.err;
+
+    const QStringList mirrored = FilesWithContents(TempTreeView(program + QStringLiteral("/temp")));
+    EXPECT_EQ(mirrored, FilesWithContents(TempTreeView(output)));
+    EXPECT_EQ(mirrored.size(), 4) << mirrored.join('\n');
+    for (const PlanRow& row : plan.rows) {
+        const QString folder = row.folder.isEmpty() ? QString() : row.folder + QLatin1Char('/');
+        EXPECT_TRUE(mirrored.contains(QStringLiteral("medium/") + folder + row.newName +
+                                      QStringLiteral(" = ") + folder + row.oldName))
+            << (folder + row.newName);
+    }
+    EXPECT_EQ(FilesWithContents(TempTreeView(disc)), discBefore);
+}
 
 // A system folder named through a link is refused by every front alike.
 // The pattern matches no file, so a front that fails to refuse still

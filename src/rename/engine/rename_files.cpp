@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "platform/program_info.h"
-#include "rename/naming/counter.h"
-#include "rename/naming/name_composition.h"
 #include "rename/containers/plan_ahead.h"
 #include "rename/moving/folder_simulation.h"
+#include "rename/naming/counter.h"
+#include "rename/naming/name_composition.h"
 #include "textutil/path_functions.h"
 
 namespace quillon {
@@ -28,7 +28,7 @@ QString BuildFailureQuestion(const FileOutcome& outcome, const FailureQuestionTe
 FolderPlan::FolderPlan(const QStringList& names, const QString& folder,
                        const RenameOptions& options, qint32 increment, const QString& target,
                        const FileMover& mover, const std::vector<quint64>* inodes,
-                       RenameContext::Prepare prepare, int folderFd)
+                       RenameContext::Prepare prepare, int folderFd, Naming naming)
     : names_(names),
       options_(options),
       mover_(mover),
@@ -39,15 +39,30 @@ FolderPlan::FolderPlan(const QStringList& names, const QString& folder,
       destination_(target.isEmpty() ? source_ : AddBackslash(target)),
       counter_(options, increment, names.size()),
       folderFd_(folderFd),
-      bound_(folderFd >= 0 ? BoundFolderRef::Of(folderFd, source_) : BoundFolderRef()) {}
+      bound_(folderFd >= 0 ? BoundFolderRef::Of(folderFd, source_) : BoundFolderRef()),
+      naming_(std::move(naming)) {}
 
 void FolderPlan::Plan(qsizetype i, PlannedFile& file) {
     const QString& name = names_[i];
     // A later name's characters are asked for while this one is worked on:
     // a listing's names lie scattered in memory.
     if (i + 8 < names_.size()) __builtin_prefetch(names_[i + 8].constData());
-    file.newName = ComposeNewName(name, options_, counter_.Next());
     file.oldPath = source_ % name;
+    if (naming_.nameFor) {
+        std::optional<QString> named = naming_.nameFor(source_, name);
+        file.leftAlone = !named;
+        if (file.leftAlone) {
+            file.newName.clear();
+            file.wantedPath.clear();
+            file.move = {};
+            file.prepared.clear();
+            return;
+        }
+        file.newName = std::move(*named);
+    } else {
+        file.leftAlone = false;
+        file.newName = ComposeNewName(name, options_, counter_.Next());
+    }
     // `destination_` ends with a separator: the wanted path is the join.
     file.wantedPath = destination_ % file.newName;
     file.move = folderFd_ == kMoverBindings ? mover_.Prepare(file.oldPath, file.wantedPath)
@@ -60,7 +75,6 @@ void FolderPlan::Plan(qsizetype i, PlannedFile& file) {
 }
 
 namespace {
-
 
 // Moves a planned file's texts into its outcome for as long as it lives in
 // one iteration, and back into the plan's slot at its end.
@@ -95,8 +109,9 @@ FolderOutcome RenameFiles(const QStringList& names, const QString& folder,
     std::optional<PlanAhead<PlannedFile>> ahead;
     if (!takePlanned) {
         plan.emplace(names, folder, options, increment, target, context.mover, inodes,
-                     context.prepare);
-        if (names.size() >= context.planAheadFrom && names.size() > 1) {
+                     context.prepare, FolderPlan::kMoverBindings, context.naming);
+        const bool anyThread = !context.naming.nameFor || context.naming.onAnyThread;
+        if (anyThread && names.size() >= context.planAheadFrom && names.size() > 1) {
             ahead.emplace(names.size(),
                           [&plan](qsizetype i, PlannedFile& file) { plan->Plan(i, file); });
         }
@@ -114,14 +129,19 @@ FolderOutcome RenameFiles(const QStringList& names, const QString& folder,
         // frees them when it fills the slot again.
         const LentTexts lent(planned, file);
         file.prepared = planned.prepared;
-        RenameResult moved = context.mover.MoveIntoJoined(file.oldPath, file.newName,
-                                                          file.wantedPath, &planned.move);
-        file.ok = moved.ok;
-        file.finalPath = std::move(moved.finalPath);
-        file.error = std::move(moved.error);
-        if (!moved.ok) {
-            file.failedPath =
-                moved.failedPath.isEmpty() ? file.wantedPath : std::move(moved.failedPath);
+        if (planned.leftAlone) {
+            file.ok = true;
+            file.finalPath = file.oldPath;
+        } else {
+            RenameResult moved = context.mover.MoveIntoJoined(file.oldPath, file.newName,
+                                                              file.wantedPath, &planned.move);
+            file.ok = moved.ok;
+            file.finalPath = std::move(moved.finalPath);
+            file.error = std::move(moved.error);
+            if (!moved.ok) {
+                file.failedPath =
+                    moved.failedPath.isEmpty() ? file.wantedPath : std::move(moved.failedPath);
+            }
         }
         if (context.onFile) context.onFile(file);
         if (context.keepFiles) {
@@ -130,9 +150,11 @@ FolderOutcome RenameFiles(const QStringList& names, const QString& folder,
         }
         if (!file.ok) {
             ++result.failures;
+            const QString question = context.failureQuestion
+                                         ? context.failureQuestion(file)
+                                         : BuildFailureQuestion(file, context.texts);
             const Answer answer =
-                context.host.Ask(ApplicationTitle(), BuildFailureQuestion(file, context.texts),
-                                 Buttons::YesNo, Icon::Question);
+                context.host.Ask(ApplicationTitle(), question, Buttons::YesNo, Icon::Question);
             if (answer != Answer::Yes) {
                 result.stopped = true;
                 break;

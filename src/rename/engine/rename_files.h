@@ -4,11 +4,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/user_host.h"
-#include "rename/naming/counter.h"
 #include "rename/moving/file_mover.h"
+#include "rename/naming/counter.h"
 #include "rename/naming/rename_options.h"
 
 namespace quillon {
@@ -45,6 +46,18 @@ struct FailureQuestionTexts {
     QString goOn = QStringLiteral("继续下一个?");
 };
 
+// What a new name is, file by file: the prefix/suffix/counter composition of
+// the rename options, or a formatting operation's name.
+struct Naming {
+    // The operation's new name of `name` in `folder` (which ends with a
+    // separator), or none when the operation leaves the file alone: it is
+    // then not moved at all. Empty: the composition.
+    std::function<std::optional<QString>(const QString& folder, const QString& name)> nameFor;
+    // Whether `nameFor` may run on a planning thread (it asks nobody and
+    // reads nothing the run changes); otherwise it runs on the run's own.
+    bool onAnyThread = false;
+};
+
 // What the loop works with: the mover (disk or simulation), the host that
 // asks the failure question and processes events, and an optional observer
 // told of every file as soon as it is done.
@@ -68,11 +81,16 @@ struct RenameContext {
     using Prepare = std::function<void(const QString& oldPath, const QString& wantedPath,
                                        quint64 listedInode, QByteArray* prepared)>;
     Prepare prepare = {};
+    Naming naming = {};
+    // The failure question's text for a failed file; empty: the rename
+    // run's (BuildFailureQuestion with `texts`).
+    std::function<QString(const FileOutcome& file)> failureQuestion = {};
 };
 
 // One file as planned before its move: all that follows from the list and
 // the rules alone.
 struct PlannedFile {
+    bool leftAlone = false;  // the operation leaves the file alone: no move
     QString newName;
     QString oldPath;
     QString wantedPath;
@@ -95,7 +113,7 @@ class FolderPlan {
     FolderPlan(const QStringList& names, const QString& folder, const RenameOptions& options,
                qint32 increment, const QString& target, const FileMover& mover,
                const std::vector<quint64>* inodes, RenameContext::Prepare prepare,
-               int folderFd = kMoverBindings);
+               int folderFd = kMoverBindings, Naming naming = {});
     // File `i`, which must be the one after the last planned.
     void Plan(qsizetype i, PlannedFile& file);
 
@@ -110,6 +128,7 @@ class FolderPlan {
     FolderCounter counter_;
     int folderFd_;
     BoundFolderRef bound_;  // when folderFd_ is a descriptor
+    Naming naming_;
 };
 
 // Planned files handed to RenameFiles by a plan of more than one folder:

@@ -122,6 +122,7 @@ struct FolderDone {
     qsizetype listed = 0;
     int failures = 0;
     bool renamed = false;
+    bool stopped = false;  // No to the failure question, or a stop
 };
 
 // Folder `i` of the run: listed (or taken as the walk or the front listed
@@ -139,7 +140,7 @@ FolderDone RenameFolder(Run& run, qsizetype i, FileMover& mover, RenameContext& 
     // touched by the one thread renaming in it.
     const bool walkedHandle = i < run.walkedHandles.size() && run.walkedHandles.at(i).IsOpen();
     const bool given = !tree && request.startNames.has_value();
-    const FolderHandle handle = walkedHandle ? std::exchange(run.walkedHandles[i], {})
+    const FolderHandle handle = walkedHandle ? std::exchange(run.walkedHandles.data()[i], {})
                                 : given && request.startHandle.IsOpen()
                                     ? request.startHandle
                                     : FolderHandle::Open(AddBackslash(folder), &code);
@@ -153,7 +154,7 @@ FolderDone RenameFolder(Run& run, qsizetype i, FileMover& mover, RenameContext& 
     } else if (i < run.walkedFiles.size()) {
         // Listed by the walk, from the folder the walk found here (the
         // check below makes sure the path still leads to it).
-        files = std::move(run.walkedFiles[i]);
+        files = std::move(run.walkedFiles.data()[i]);
     } else if (run.simulation) {
         // One reading gives the names to rename and every name the
         // simulation must hold; the index lays them out after the sort.
@@ -205,6 +206,7 @@ FolderDone RenameFolder(Run& run, qsizetype i, FileMover& mover, RenameContext& 
         RenameFiles(files.names, AddBackslash(folder), request.options, run.increment, target,
                     context, inodes, run.planner ? run.planner->Folder(i) : TakePlanned());
     done.failures += outcome.failures;
+    done.stopped = outcome.stopped;
     return done;
 }
 
@@ -254,6 +256,8 @@ void RenameSideBySide(Run& run, int threads, UserHost& host, EngineEvents& event
             IndexedDiskFileMover mover;
             RenameContext context{mover, host, run.request.texts};
             context.keepFiles = false;
+            context.naming = run.request.naming;
+            context.failureQuestion = run.request.failureQuestion;
             context.onFile = [&chunk](const FileOutcome& file) {
                 if (Changed(file)) ++chunk.changed;
                 chunk.events.File(file);
@@ -343,7 +347,7 @@ EngineResult RunEngine(const EngineRequest& request, UserHost& frontHost, Engine
     // own when it is large. A mirror's folders are made as the run reaches
     // them, so a run with one plans folder by folder.
     std::optional<RunPlanner> planner;
-    if (request.apply && request.outputRoot.isEmpty() && listedByWalk) {
+    if (request.apply && request.outputRoot.isEmpty() && listedByWalk && !request.naming.nameFor) {
         QList<FolderToPlan> toPlan;
         toPlan.reserve(run.folders.size());
         for (qsizetype i = 0; i < run.folders.size(); ++i) {
@@ -365,6 +369,8 @@ EngineResult RunEngine(const EngineRequest& request, UserHost& frontHost, Engine
 
     RenameContext context{*mover, host, request.texts};
     context.keepFiles = false;
+    context.naming = request.naming;
+    context.failureQuestion = request.failureQuestion;
     context.onFile = [&](const FileOutcome& file) {
         if (Changed(file)) ++result.changed;
         events.File(file);
@@ -377,9 +383,12 @@ EngineResult RunEngine(const EngineRequest& request, UserHost& frontHost, Engine
         result.listed += done.listed;
         result.failures += done.failures;
         if (done.renamed) ++result.foldersRenamed;
-        if (host.StopRequested()) break;
+        if (host.StopRequested() || (done.stopped && request.noEndsRun)) {
+            result.stopped = true;
+            break;
+        }
     }
-    result.stopped = host.StopRequested();
+    result.stopped = result.stopped || host.StopRequested();
     return result;
 }
 

@@ -46,6 +46,12 @@ struct EngineRequest {
     // once; the host is then asked from several threads (fixed answers).
     bool sideBySide = false;
     FailureQuestionTexts texts;
+    // A formatting operation's names instead of the composition of
+    // `options`, and its failure question, whose No ends the whole run (the
+    // rename run's ends the folder's files only).
+    Naming naming;
+    std::function<QString(const FileOutcome& file)> failureQuestion;
+    bool noEndsRun = false;
 };
 
 // What a front sees of a run, in the run's order, on one thread at a time.
