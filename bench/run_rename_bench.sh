@@ -29,6 +29,8 @@ if ! command -v mmv >/dev/null 2>&1; then
   apt-get install -y -o DPkg::Lock::Timeout=300 mmv >/dev/null 2>&1 || true
 fi
 MMV=$(command -v mmv || true)
+# COMPARE=0 leaves the other renamers out (a shorter run).
+if [ "${COMPARE:-1}" = 0 ]; then PERL_RENAME=""; MMV=""; fi
 # Eight levels deep: the full-path loop pays for the path, the folder-relative
 # loop does not.
 FOLDER="$WORK/l1/l2/l3/l4/l5/l6/l7/files"
@@ -63,6 +65,11 @@ cli_on() {  # cli_on FOLDER OPTION...
   shift
   "$BIN/bench_measure" sh -c '"$0" "$@" >/dev/null' "$BIN/quillon-cli" \
     --what prefix --prefix-mode replace --new-prefix photo "$@" "$folder"
+}
+fresh_upper() {  # a folder of $COUNT empty files FILE_000001.txt ...
+  rm -rf "$FOLDER"
+  "$BIN/bench_make_files" "$FOLDER" FILE_ "$COUNT"
+  sync
 }
 fresh_tree() {
   rm -rf "$TREE"
@@ -124,6 +131,21 @@ for round in $(seq "$ROUNDS"); do
   fresh_tree
   keep tree "$(cli_on "$TREE" --apply --no-journal --increment 1 --subfolders)"
   test -e "$TREE/d00001/photo01.txt" && test -e "$TREE/d$(printf %05d "$TREE_FOLDERS")/photo01.txt"
+  # The tree with its journal, on one thread (a journaled run keeps a single
+  # file in flight), against the single in-folder loop.
+  fresh_tree
+  keep treejournal "$(cli_on "$TREE" --apply --journal-folder "$JOURNALS" --increment 1 --subfolders)"
+  test -e "$TREE/d00001/photo01.txt"
+
+  # Lower-casing (--format 0) of 100,000 names against the same case changes
+  # by renameat2 relative to the folder.
+  fresh_upper
+  keep caseloop "$("$BIN/bench_measure" "$BIN/bench_rename_at_loop" "$FOLDER" FILE_ file_ "$COUNT")"
+  fresh_upper
+  keep format "$("$BIN/bench_measure" sh -c '"$0" "$@" >/dev/null' "$BIN/quillon-cli" \
+    --format 0 --apply --journal-folder "$JOURNALS" "$FOLDER")"
+  test -e "$FOLDER/file_000001.txt"
+
   # The tree's dry run: its peak memory per file, as the one folder's.
   fresh_tree
   keep drytree "$(cli_on "$TREE" --increment 1 --subfolders --dry-run)"
@@ -173,6 +195,12 @@ line "renameat2 loop, two threads" treeloop2 "$TREE_COUNT"
 line "quillon-cli --subfolders" tree "$TREE_COUNT"
 ratio "quillon-cli files/s against the in-folder loop" treeloop tree
 ratio "quillon-cli files/s against the two-thread loop" treeloop2 tree
+line "quillon-cli --subfolders, journal" treejournal "$TREE_COUNT"
+ratio "with journal, files/s against the in-folder loop" treeloop treejournal
+echo "$COUNT names lower-cased (--format 0)"
+line "renameat2 loop, same case changes" caseloop "$COUNT"
+line "quillon-cli --format 0 --apply" format "$COUNT"
+ratio "quillon-cli files/s against the loop" caseloop format
 echo "dry runs (--dry-run), against the in-folder loop over $COUNT files"
 line "dry run, $COUNT files" dry "$COUNT"
 line "dry run, $BIG_COUNT files" drybig "$BIG_COUNT"

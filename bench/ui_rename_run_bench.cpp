@@ -1,7 +1,13 @@
 // The rename run through the main window (controls disabled, events once per
-// file, the progress line) against the bare per-folder loop over the same
-// files with nothing around it. Usage: ui_rename_run_bench [FILES] [ROUNDS]
-// (defaults 100000 and 3); runs on the offscreen platform.
+// file, the progress line, the journal) against a plain loop of renameat2
+// calls relative to the open folder over the same names, listed beforehand:
+// the file system's limit. Usage: ui_rename_run_bench [FILES] [ROUNDS]
+// (defaults 100000 and 3); on the offscreen platform unless QT_QPA_PLATFORM
+// says otherwise (xcb under Xvfb: the real window, repainting as it goes).
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,9 +24,6 @@
 #include "lang/ini.h"
 #include "platform/data_folder.h"
 #include "platform/program_info.h"
-#include "rename/listing/file_filter.h"
-#include "rename/moving/file_mover.h"
-#include "rename/engine/rename_files.h"
 #include "ui/folder_list_box.h"
 #include "ui/main_window.h"
 #include "ui/message_boxes.h"
@@ -30,12 +33,6 @@ namespace {
 
 using namespace quillon;
 
-class SilentHost final : public UserHost {
-  public:
-    Answer Ask(const QString&, const QString&, Buttons, Icon) override { return Answer::Yes; }
-    void ProcessEvents() override {}
-};
-
 void MakeFiles(const QString& folder, int count) {
     QDir().mkpath(folder);
     for (int i = 0; i < count; ++i) {
@@ -44,24 +41,23 @@ void MakeFiles(const QString& folder, int count) {
     }
 }
 
-RenameOptions Options() {
-    RenameOptions options;
-    options.what = WhatToChange::Prefix;
-    options.prefixMode = PrefixMode::Before;
-    options.newPrefix = QStringLiteral("x");
-    options.noCounter = true;
-    return options;
-}
-
-double BareLoop(const QString& folder) {
-    SilentHost host;
-    DiskFileMover mover;
-    RenameContext context{mover, host};
-    const QStringList names = ListMatchingFiles(folder, FilePattern(QStringLiteral("*.txt")));
+// The names the window gives the files ("x" before each), renamed by
+// renameat2 relative to the folder, with nothing around it.
+double RenameAtLoop(const QString& folder) {
+    std::vector<QByteArray> names;
+    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
+        names.push_back(QFile::encodeName(name));
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
     QElapsedTimer timer;
     timer.start();
-    RenameFiles(names, folder, Options(), 0, QString(), context);
-    return timer.nsecsElapsed() / 1e6;
+    for (const QByteArray& name : names) {
+        const QByteArray to = "x" + name;
+        if (::renameat2(fd, name.constData(), fd, to.constData(), RENAME_NOREPLACE) != 0)
+            std::fprintf(stderr, "renameat2 %s failed\n", name.constData());
+    }
+    const double ms = timer.nsecsElapsed() / 1e6;
+    ::close(fd);
+    return ms;
 }
 
 double WindowRun(MainWindow& window, const QString& folder) {
@@ -108,14 +104,16 @@ int main(int argc, char* argv[]) {
         const QString b = work.filePath(QStringLiteral("window%1").arg(round));
         MakeFiles(a, files);
         MakeFiles(b, files);
-        bare.push_back(BareLoop(a));
+        bare.push_back(RenameAtLoop(a));
         windowed.push_back(WindowRun(window, b));
-        std::printf("round %d: bare %.1f ms, window %.1f ms\n", round + 1, bare.back(),
-                    windowed.back());
+        std::printf("round %d: renameat2 loop %.1f ms, window %.1f ms\n", round + 1,
+                    bare.back(), windowed.back());
     }
-    const double baseline = Median(bare);
-    const double measured = Median(windowed);
-    std::printf("%d files: bare loop %.1f ms, window run %.1f ms, ratio %.2f\n", files, baseline,
-                measured, measured / baseline);
+    const double baseline = *std::min_element(bare.begin(), bare.end());
+    const double measured = *std::min_element(windowed.begin(), windowed.end());
+    std::printf(
+        "%d files, best of %d: renameat2 loop %.1f ms, window run %.1f ms; window files/s "
+        "against the loop %.2f (medians %.1f and %.1f ms)\n",
+        files, rounds, baseline, measured, baseline / measured, Median(bare), Median(windowed));
     return 0;
 }
