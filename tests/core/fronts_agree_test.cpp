@@ -131,6 +131,16 @@ QStringList FilesWithContents(const Tree& tree) {
     return files;
 }
 
+// The window's run over a folder, through the same host the run tests use.
+RunReport RunWindow(const QString& folder, const QString& pattern, const RenameOptions& options) {
+    FakeRunHost host(folder, pattern);
+    host.options = options;
+    IndexedDiskFileMover mover;
+    RenameRun window(
+        host, [](int) { return QString(); }, mover);
+    return window.Run();
+}
+
 class FrontsAgree : public ::testing::TestWithParam<FrontsRow> {
   protected:
     TempTree journals_;
@@ -155,12 +165,7 @@ TEST_P(FrontsAgree, OnRowsAndOnFiles) {
     const CliRun shown = RunCli(ArgumentsOf(row) << cliTree.Path());
     EXPECT_EQ(LinesOf(shown), LinesOf(plan)) << shown.err;
 
-    FakeRunHost host(windowTree.Path(), request.pattern);
-    host.options = request.options;
-    IndexedDiskFileMover mover;
-    RenameRun window(
-        host, [](int) { return QString(); }, mover);
-    window.Run();
+    RunWindow(windowTree.Path(), request.pattern, request.options);
 
     const CliRun applied =
         RunCli(ArgumentsOf(row) << QStringLiteral("--apply") << QStringLiteral("--journal-folder")
@@ -179,108 +184,30 @@ using W = WhatToChange;
 using P = PrefixMode;
 using S = SuffixMode;
 
-INSTANTIATE_TEST_SUITE_P(Rows, FrontsAgree,
-                         ::testing::Values(FrontsRow{"PrefixReplacedAndCounted",
-                                                     {"a.jpg", "b.jpg", "c.txt"},
-                                                     "*.jpg",
-                                                     W::Prefix,
-                                                     P::Replace,
-                                                     S::After,
-                                                     "trip",
-                                                     "",
-                                                     "1",
-                                                     false,
-                                                     false},
-                                           FrontsRow{"SuffixBeforeThroughSubfolders",
-                                                     {"a.txt", "sub/b.txt", "sub/deep/c.txt"},
-                                                     "*.*",
-                                                     W::Suffix,
-                                                     P::Before,
-                                                     S::Before,
-                                                     "",
-                                                     "old",
-                                                     "",
-                                                     false,
-                                                     true},
-                                           FrontsRow{"WholeNameDeleteAndAfter",
-                                                     {"holiday.jpg", "dayday.png"},
-                                                     "*.*",
-                                                     W::Whole,
-                                                     P::Delete,
-                                                     S::After,
-                                                     "day",
-                                                     "bak",
-                                                     "2",
-                                                     false,
-                                                     false},
-                                           FrontsRow{"ClashesNumbered",
-                                                     {"a.jpg", "b.jpg", "trip.jpg", "trip(2).jpg",
-                                                      "x.txt"},
-                                                     "*.jpg",
-                                                     W::Prefix,
-                                                     P::Replace,
-                                                     S::After,
-                                                     "trip",
-                                                     "",
-                                                     "",
-                                                     true,
-                                                     false},
-                                           FrontsRow{"ClashWithANameThePatternLeavesOut",
-                                                     {"a.jpg", "trip.png"},
-                                                     "*.jpg",
-                                                     W::Suffix,
-                                                     P::Before,
-                                                     S::Replace,
-                                                     "",
-                                                     "png",
-                                                     "",
-                                                     true,
-                                                     false},
-                                           FrontsRow{"CaseOnlyChange",
-                                                     {"Photo.JPG", "Other.JPG"},
-                                                     "*.*",
-                                                     W::Suffix,
-                                                     P::Before,
-                                                     S::Replace,
-                                                     "",
-                                                     "jpg",
-                                                     "",
-                                                     true,
-                                                     false},
-                                           FrontsRow{"ExtensionsRemoved",
-                                                     {"a.txt", "b.tar.gz", "c"},
-                                                     "*.*",
-                                                     W::Suffix,
-                                                     P::Before,
-                                                     S::Replace,
-                                                     "",
-                                                     "",
-                                                     "",
-                                                     true,
-                                                     false},
-                                           FrontsRow{"UnchangedNamesStay",
-                                                     {"a.txt", "b.txt"},
-                                                     "*.*",
-                                                     W::Prefix,
-                                                     P::Delete,
-                                                     S::After,
-                                                     "zzz",
-                                                     "",
-                                                     "",
-                                                     true,
-                                                     true},
-                                           FrontsRow{"NameWithASlashFails",
-                                                     {"a.txt"},
-                                                     "*.*",
-                                                     W::Suffix,
-                                                     P::Before,
-                                                     S::Replace,
-                                                     "",
-                                                     "x/y",
-                                                     "",
-                                                     true,
-                                                     false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FrontsAgree,
+    ::testing::Values(
+        FrontsRow{"PrefixReplacedAndCounted", {"a.jpg", "b.jpg", "c.txt"}, "*.jpg",
+                  W::Prefix, P::Replace, S::After, "trip", "", "1", false, false},
+        FrontsRow{"SuffixBeforeThroughSubfolders", {"a.txt", "sub/b.txt", "sub/deep/c.txt"}, "*.*",
+                  W::Suffix, P::Before, S::Before, "", "old", "", false, true},
+        FrontsRow{"WholeNameDeleteAndAfter", {"holiday.jpg", "dayday.png"}, "*.*",
+                  W::Whole, P::Delete, S::After, "day", "bak", "2", false, false},
+        FrontsRow{"ClashesNumbered", {"a.jpg", "b.jpg", "trip.jpg", "trip(2).jpg", "x.txt"}, "*.jpg",
+                  W::Prefix, P::Replace, S::After, "trip", "", "", true, false},
+        FrontsRow{"ClashWithANameThePatternLeavesOut", {"a.jpg", "trip.png"}, "*.jpg",
+                  W::Suffix, P::Before, S::Replace, "", "png", "", true, false},
+        FrontsRow{"CaseOnlyChange", {"Photo.JPG", "Other.JPG"}, "*.*",
+                  W::Suffix, P::Before, S::Replace, "", "jpg", "", true, false},
+        FrontsRow{"ExtensionsRemoved", {"a.txt", "b.tar.gz", "c"}, "*.*",
+                  W::Suffix, P::Before, S::Replace, "", "", "", true, false},
+        FrontsRow{"UnchangedNamesStay", {"a.txt", "b.txt"}, "*.*",
+                  W::Prefix, P::Delete, S::After, "zzz", "", "", true, true},
+        FrontsRow{"NameWithASlashFails", {"a.txt"}, "*.*",
+                  W::Suffix, P::Before, S::Replace, "", "x/y", "", true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // A tree on a read-only medium (a read-only bind mount, as a write-protected
 // card is) goes, renamed, into a mirror below an output folder: the window's
@@ -322,12 +249,8 @@ TEST(FrontsAgreeOnAMedium, TheWindowAndTheCommandLineFillTheSameMirror) {
     EXPECT_EQ(plan.status, RunPlan::Status::Complete);
     EXPECT_EQ(plan.summary.files, 4);
 
-    FakeRunHost host(medium);
-    host.options = options;  // Yes to every question: the work folder
-    IndexedDiskFileMover mover;
-    RenameRun window(
-        host, [](int) { return QString(); }, mover);
-    window.Run();
+    // Yes to every question: the work folder.
+    RunWindow(medium, QStringLiteral("*.*"), options);
     SetFolderWritableTestForTesting({});
     SetProgramFolderForTesting({});
 
@@ -372,12 +295,7 @@ TEST(FrontsAgreeOnRefusal, ASystemFolderGivenThroughALink) {
     EXPECT_EQ(shown.status, 2);
     EXPECT_TRUE(shown.err.contains(QStringLiteral("system folder"))) << shown.err;
 
-    FakeRunHost host(link, noFile);
-    host.options = request.options;
-    IndexedDiskFileMover mover;
-    RenameRun window(
-        host, [](int) { return QString(); }, mover);
-    EXPECT_EQ(window.Run().end, RunEnd::Refused);
+    EXPECT_EQ(RunWindow(link, noFile, request.options).end, RunEnd::Refused);
 }
 
 }  // namespace
