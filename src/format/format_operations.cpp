@@ -90,6 +90,10 @@ std::optional<QString> NameByOperation(FormatOperation operation, const QString&
 
 }  // namespace
 
+bool FormatOperationIsPure(FormatOperation operation) {
+    return operation != FormatOperation::Pinyin && operation != FormatOperation::PageTitle;
+}
+
 std::optional<QString> FormatNewName(FormatOperation operation, const QString& folder,
                                      const QString& name, const FormatSources& sources) {
     const std::optional<QString> newName = NameByOperation(operation, folder, name, sources);

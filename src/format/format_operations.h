@@ -50,6 +50,10 @@ struct FormatSources {
     std::function<QString(const QString& path)> pageTitle;
 };
 
+// Whether an operation's name follows from the folder and the name alone:
+// it asks nobody and reads no file (not the pinyin table's, not a page).
+bool FormatOperationIsPure(FormatOperation operation);
+
 // The new name of the file `name` in `folder` (which ends in a separator),
 // without trailing dots and spaces, or nullopt when the operation leaves the
 // file alone. A name that is empty once they are gone is answered as it is,

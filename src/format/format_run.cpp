@@ -94,11 +94,13 @@ FormatRunResult RunFormatName(const FormatRunOptions& options, const FormatRunSe
     // The disk, unless the caller gives a mover (a simulation for a dry run).
     request.apply = services.mover == nullptr;
     request.walkList = services.folderList;
-    // The names come from the run's own thread: the pinyin table's notice
-    // asks the user, and a page is read as its file is reached.
     request.naming.nameFor = [operation, &sources](const QString& folder, const QString& name) {
         return FormatNewName(operation, folder, name, sources);
     };
+    // A large folder's names are made ahead on the planning thread, but for
+    // pinyin (the table's notice asks the user) and page titles (a page is
+    // read as its file is reached), which stay on the run's own.
+    request.naming.onAnyThread = FormatOperationIsPure(operation);
     request.failureQuestion = [&services](const FileOutcome& file) {
         return FormatFailureQuestion(GetLastPathPart(file.oldPath), services.message);
     };

@@ -94,6 +94,27 @@ class FormatRun : public ::testing::Test {
     ScriptedUser host_;
 };
 
+// A folder large enough to be named ahead on the planning thread: every
+// file gets its own name, in the list's order, once, and the clashes of
+// names that differ only in letter case are numbered as on one thread.
+// Catches: a planned slot reused with a stale name, or a left-alone mark
+// that outlives its file.
+TEST_F(FormatRun, ALargeFolderIsNamedAheadAsOnOneThread) {
+    const QString folder = Folder(QStringLiteral("large"));
+    const int count = 1500;
+    for (int i = 0; i < count; ++i)
+        Create(folder, QStringLiteral("F%1.TXT").arg(i, 4, 10, QLatin1Char('0')));
+    Create(folder, QStringLiteral("f0007.txt"));  // the lower-cased name of F0007.TXT, taken
+    const FormatRunResult result = Run(0, folder);
+    EXPECT_EQ(result.renamed, count + 1);
+    EXPECT_EQ(result.failed, 0);
+    const QStringList names = Names(folder);
+    EXPECT_EQ(names.size(), count + 1);
+    EXPECT_TRUE(names.contains(QStringLiteral("f0007(1).txt")));
+    EXPECT_TRUE(names.contains(QStringLiteral("f1499.txt")));
+    for (const QString& name : names) EXPECT_EQ(name, name.toLower());
+}
+
 TEST_F(FormatRun, FolderNameNumbersTheFilesThatClash) {
     const QString trip = Folder(QStringLiteral("Photos/Trip"));
     for (const char* name : {"a.JPG", "b.jpg", "c.png"}) Create(trip, QString::fromLatin1(name));
